@@ -1,0 +1,94 @@
+// The main window: the coupon grid, the three wheel panels, the status line, the
+// main menu, the start-up routine and the activation handler.
+#pragma once
+
+#include "model/uniGlobal.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QWidget;
+
+namespace rav {
+
+class ClickLabel;
+class TUpDown;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs the start-up routine on `state`, whose
+    // ProgramFolder names the program folder (with its trailing "/").
+    explicit TfrmMain(AppState& state, QWidget* parent = nullptr);
+
+    AppState& State() { return st_; }
+
+    // The coupon.
+    void LayoutRows();
+    void Recount();
+    void WriteStatusLine();
+    void SelectAll();
+    void ClearAll();
+    void ClearTeams();
+    void ToggleOutcome(int pair, int outcome); // outcome 0 "1", 1 "X", 2 "2"
+    bool IsMarked(int pair, int outcome) const;
+
+    // The guarantee level of the button that is on (1..3).
+    int GuaranteeLevel() const;
+    void SetGuaranteeCaptions();
+    void SetCaptionFromGame();
+
+    // What becoming the active window does: applies the current language.
+    void FormActivate();
+    void ApplyLanguage(const QString& name);
+
+    // The panel in front: 0 menu, 1 conditions, 2 abbreviated wheel.
+    void ShowPanel(int index);
+    int CurrentPanel() const;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void BuildMenu();
+    void BuildGrid(QWidget* parent);
+    void BuildPanels(QWidget* parent);
+    void BuildStatus(QWidget* parent);
+    void StartUp();
+    void CreateTicketFolders();
+    void HighlightWheel();
+
+    AppState& st_;
+
+    // Control tables of the grid, indexed by pair - 1 (and outcome 0..2).
+    std::array<std::array<ClickLabel*, 3>, MaxPairs> imgUnmarked_{};
+    std::array<std::array<ClickLabel*, 3>, MaxPairs> imgMarked_{};
+    std::array<std::array<QLineEdit*, 2>, MaxPairs> edtTeams_{};
+    std::array<QFrame*, MaxPairs> shpBand_{};
+    std::array<QLabel*, MaxPairs> lblBroj_{};
+    std::array<QFrame*, MaxPairs> shpDash_{};
+
+    QWidget* pnlNumbers_ = nullptr;
+    QStackedWidget* panels_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QPushButton* btnFullWheel_ = nullptr;
+    QPushButton* btnMakeConditioned_ = nullptr;
+    QPushButton* btnMakeAbbWheel_ = nullptr;
+    QListWidget* lstWheels_ = nullptr;
+    std::array<QRadioButton*, 3> rad_{};
+    std::array<QAction*, 10> mnuLang_{};
+};
+
+} // namespace rav
