@@ -1,26 +1,36 @@
 # Installation and packages.
 #
 # `cmake --install <build> --prefix <folder>` lays out a complete program folder in <folder>:
-# the program, everything in dist/ (settings, games, wheels, languages, help pages) and the
+# the programs, everything in dist/ (settings, games, wheels, languages, help pages) and the
 # icon. Ravolin finds all its files beside its program file, so that folder runs as it is.
 #
-# `cmake --build <build> --target package` (or cpack in the build folder) makes two packages:
+# `cmake --build <build> --target package` builds the programs and their data (the default
+# build; the targets "install" and "package" depend on it) and makes two packages:
 #   ravolin-<version>-linux-<arch>.tar.gz  the portable program folder;
-#   ravolin_<version>_<arch>.deb           the program folder, read-only, in /opt/ravolin, the
-#                                          launcher /usr/bin/ravolin that gives every user an
-#                                          own copy of it, a menu entry and the icon.
-# `cpack -D CPACK_PACKAGE_VERSION=<v>` packages under another version number.
+#   ravolin_<version>_<arch>.deb           the program folder, read-only, in /usr/lib/ravolin,
+#                                          the launcher /usr/bin/ravolin that gives every user an
+#                                          own program folder, a menu entry, the icon and
+#                                          /usr/share/doc/ravolin.
+# cpack alone packages what was built last. `cpack -D CPACK_PACKAGE_VERSION=<v>` packages under
+# another version number.
 
-set(RAVOLIN_SYSTEM_FOLDER /opt/ravolin)
-# Installing and packaging take the program as built; they do not build the tests and tools
-# first. The "package" target still builds everything before it packages.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+# Under /usr/lib, not /opt: the .deb holds every parent folder of its files, and no Debian
+# package owns /opt, so a package with files in /opt owns /opt itself and its removal tries to
+# remove it.
+set(RAVOLIN_SYSTEM_FOLDER /usr/lib/ravolin)
 set(RAVOLIN_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The programs that go into the program folder; every one but ravolin also gets a command in
+# /usr/bin in the .deb.
+set(RAVOLIN_PROGRAMS ravolin)
+if(TARGET ravolin-cli)
+  list(APPEND RAVOLIN_PROGRAMS ravolin-cli)
+endif()
+
 # The program folder (component "program", installed by a plain `cmake --install`).
-install(TARGETS ravolin RUNTIME DESTINATION . COMPONENT program)
+install(TARGETS ${RAVOLIN_PROGRAMS} RUNTIME DESTINATION . COMPONENT program)
 install(DIRECTORY ${RAVOLIN_DIST}/ DESTINATION . COMPONENT program)
 install(DIRECTORY DESTINATION wheels COMPONENT program)
 install(FILES ${RAVOLIN_PACKAGING}/ravolin.svg DESTINATION . COMPONENT program)
@@ -28,11 +38,23 @@ install(FILES ${RAVOLIN_PACKAGING}/ravolin-256.png DESTINATION . RENAME ravolin.
         COMPONENT program)
 
 # The desktop integration (component "desktop", relative to /usr in the .deb; only installed
-# when asked for by name).
+# when asked for by name): the launcher and the other commands, the menu entry, the icons and
+# the package's documentation. PackagingStamp.cmake adds the changelog.
 configure_file(${RAVOLIN_PACKAGING}/ravolin-launcher.sh.in ${CMAKE_BINARY_DIR}/packaging/ravolin
                @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/ravolin DESTINATION bin COMPONENT desktop
         EXCLUDE_FROM_ALL)
+foreach(program ${RAVOLIN_PROGRAMS})
+  if(NOT program STREQUAL "ravolin")
+    file(RELATIVE_PATH target /usr/bin ${RAVOLIN_SYSTEM_FOLDER}/${program})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/bin)
+    file(CREATE_LINK ${target} ${CMAKE_BINARY_DIR}/packaging/bin/${program} SYMBOLIC)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/bin/${program} DESTINATION bin
+            COMPONENT desktop EXCLUDE_FROM_ALL)
+  endif()
+endforeach()
+install(FILES ${RAVOLIN_PACKAGING}/copyright DESTINATION share/doc/ravolin
+        COMPONENT desktop EXCLUDE_FROM_ALL)
 install(FILES ${RAVOLIN_PACKAGING}/ravolin.desktop DESTINATION share/applications
         COMPONENT desktop EXCLUDE_FROM_ALL)
 install(FILES ${RAVOLIN_PACKAGING}/ravolin.svg DESTINATION share/icons/hicolor/scalable/apps
@@ -73,12 +95,17 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackagingLayout.cmake)
 set(CPACK_RAVOLIN_BINARY_DIR ${CMAKE_BINARY_DIR})
 set(CPACK_RAVOLIN_SYSTEM_FOLDER ${RAVOLIN_SYSTEM_FOLDER})
 set(CPACK_RAVOLIN_STAMP_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/PackagingStamp.cmake)
+set(CPACK_RAVOLIN_CHANGELOG ${RAVOLIN_PACKAGING}/changelog)
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_RAVOLIN_PLATFORM)
 include(CPack)
 
-# The package tests (label "release", kept out of the quick suite): the .deb installed into a
-# scratch root, started by a fresh user and upgraded; the menu entry checked by
-# desktop-file-validate. The launcher's own test needs only sh and runs with the others.
+# The package tests (label "release"): the .deb installed into a scratch root, started by a
+# fresh user and upgraded; the package command in a fresh build folder; the menu entry checked
+# by desktop-file-validate. The launcher's own test needs only sh and runs with the others.
+add_test(NAME release_package_command
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/release/test_package_command.sh ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/release-command-test ${CMAKE_GENERATOR}
+                 ${CMAKE_CXX_COMPILER_LAUNCHER})
 add_test(NAME release_package
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/release/test_package.sh ${CMAKE_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR}
@@ -88,6 +115,8 @@ add_test(NAME release_launcher
                  ${CMAKE_BINARY_DIR}/packaging/ravolin ${CMAKE_BINARY_DIR}/release-launcher-test)
 add_test(NAME release_desktop_entry
          COMMAND desktop-file-validate ${RAVOLIN_PACKAGING}/ravolin.desktop)
-set_tests_properties(release_package release_desktop_entry PROPERTIES LABELS release)
+set_tests_properties(release_package release_package_command release_desktop_entry
+                     PROPERTIES LABELS release)
+set_tests_properties(release_package_command PROPERTIES TIMEOUT 1800 PROCESSORS 2)
 set_tests_properties(release_package PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
 set_tests_properties(release_launcher PROPERTIES TIMEOUT 120)

@@ -22,6 +22,9 @@ same() { cmp -s "$1" "$2"; }
 differ() { ! cmp -s "$1" "$2"; }
 absent() { [ ! -e "$1" ]; }
 no_leftovers() { [ -z "$(find "$1" -name '.ravolin-new.*' -o -name '.ravolin-files.new.*')" ]; }
+copied() { [ ! -L "$user/$1" ] && same "$sys/$1" "$user/$1"; }
+link_to() { [ -L "$1" ] && [ "$1" -ef "$2" ]; }
+linked() { link_to "$user/$1" "$sys/$1"; }
 user_writable() { case $(stat -c %A "$1") in ?rw*) return 0 ;; *) return 1 ;; esac; }
 
 rm -rf "$scratch"
@@ -65,7 +68,7 @@ run() { # run <HOME> <XDG_DATA_HOME or "-" for unset> [arguments]
 }
 started_from() { [ -f "$record" ] && [ "$(sed -n 1p "$record")" = "$1/ravolin" ]; }
 
-# --- First start: the whole installed folder is copied and the copy is started. ---
+# --- First start: the program, settings and games are copied, the read-only data linked. ---
 make_system 1
 home=$scratch/home
 user=$scratch/xdg/ravolin
@@ -74,9 +77,11 @@ check "first start exits with the program's status" [ $? -eq 0 ]
 check "the program starts from the user's folder" started_from "$user"
 check "arguments are passed on" [ "$(sed -n 2,3p "$record")" = "one
 two words" ]
-for f in ravolin ravolin.ini data/A.def data/B.def wheels/03041300001314.txt \
-    languages/English.lng languages/English-help.htm .ravolin-package; do
-    check "first start copies $f byte for byte" same "$sys/$f" "$user/$f"
+for f in ravolin ravolin.ini data/A.def data/B.def .ravolin-package; do
+    check "first start copies $f byte for byte" copied "$f"
+done
+for f in wheels/03041300001314.txt languages/English.lng languages/English-help.htm; do
+    check "first start links $f to the installed file" linked "$f"
 done
 check "the copy of the program can be run" [ -x "$user/ravolin" ]
 check "the user can rewrite the settings file" user_writable "$user/ravolin.ini"
@@ -86,6 +91,8 @@ check "nothing goes to the home's default folder" absent "$home/.local/share/rav
 check "no ticket folders are made by the launcher" absent "$user/tickets"
 
 # --- A later start with the same package reuses the folder as it is. ---
+# (A user who changes a shipped file puts an own file in place of the link.)
+rm "$user/languages/English.lng"
 printf 'my own edit\r\n' >"$user/languages/English.lng"
 run "$home" "$scratch/xdg"
 check "a later start runs the user's program" started_from "$user"
@@ -119,10 +126,10 @@ check "the upgrade replaces the program" same "$sys/ravolin" "$user/ravolin"
 check "the upgraded program can be run" [ -x "$user/ravolin" ]
 check "the upgrade replaces a shipped wheel" same "$sys/wheels/03041300001314.txt" \
     "$user/wheels/03041300001314.txt"
-check "the upgrade replaces a shipped language" same "$sys/languages/English.lng" \
-    "$user/languages/English.lng"
-check "the upgrade adds a new language" same "$sys/languages/Deutsch.lng" \
-    "$user/languages/Deutsch.lng"
+check "the upgrade links a shipped language the user had replaced" linked languages/English.lng
+check "the user's edit never reached the installed folder" \
+    [ "$(cat "$sys/languages/English.lng")" = "$(printf 'English 2\r\n')" ]
+check "the upgrade links a new language" linked languages/Deutsch.lng
 check "the upgrade removes a page the package no longer has" \
     absent "$user/languages/English-help.htm"
 check "the upgrade adds a new game" same "$sys/data/C.def" "$user/data/C.def"
@@ -159,6 +166,8 @@ printf '[DO NOT CHANGE THIS FILE]\r\nMy A\r\n13\r\n10\r\n' >"$moved/data/A.def"
 printf '[DO NOT CHANGE THIS FILE]\r\n[LAST OPENED]\r\nMy A\r\n[LANGUAGE]\r\nDeutsch\r\n' \
     >"$moved/ravolin.ini"
 printf '13\r\n1111111111111\r\n' >"$moved/tickets/13/Old"
+mkdir -p "$moved/wheels"
+printf 'an old copy\r\n' >"$moved/wheels/03041300001314.txt"
 cp "$moved/data/A.def" "$scratch/movedA"
 cp "$moved/ravolin.ini" "$scratch/movedini"
 cp "$moved/tickets/13/Old" "$scratch/movedticket"
@@ -169,6 +178,8 @@ check "a moved-in folder keeps its settings" same "$scratch/movedini" "$moved/ra
 check "a moved-in folder keeps its ticket" same "$scratch/movedticket" "$moved/tickets/13/Old"
 check "a moved-in folder gets the missing games" same "$sys/data/C.def" "$moved/data/C.def"
 check "a moved-in folder gets the program" same "$sys/ravolin" "$moved/ravolin"
+check "a moved-in folder's copy of a shipped wheel becomes a link" \
+    link_to "$moved/wheels/03041300001314.txt" "$sys/wheels/03041300001314.txt"
 
 # --- Failures: no installed program; a set-up that cannot finish. ---
 home3=$scratch/home-missing

@@ -25,6 +25,7 @@ check() { # check <what> <command...>
 same() { cmp -s "$1" "$2"; }
 differ() { ! cmp -s "$1" "$2"; }
 absent() { [ ! -e "$1" ]; }
+regular() { [ -f "$1" ] && [ ! -L "$1" ]; }
 contains() { case $1 in *"$2"*) return 0 ;; *) return 1 ;; esac; }
 stop() {
     echo "$*" >&2
@@ -41,8 +42,27 @@ same_tree() {
         }
     done
 }
-# Lines of `dpkg-deb -c` for files or folders under opt/ that anyone but root may write.
-writable_by_others() { dpkg-deb -c "$1" | awk '$6 ~ /^\.\/opt\// && $1 ~ /^.....w|^........w/'; }
+# The installed program folder, as the .deb lays it out.
+system_folder=usr/lib/ravolin
+# Lines of `dpkg-deb -c` for files or folders in the program folder that anyone but root may
+# write.
+writable_by_others() {
+    dpkg-deb -c "$1" | awk -v f="./$system_folder/" 'index($6, f) == 1 && $1 ~ /^.....w|^........w/'
+}
+# Folders of the .deb that are neither the package's own nor standard folders of the system,
+# which other packages hold too: such a folder would belong to this package alone, and its
+# removal would try to remove it.
+foreign_folders() {
+    awk '$1 ~ /^d/ { print $6 }' "$1" |
+        grep -v -E '^\./(usr/(lib|share/doc)/ravolin/.*)?$' |
+        grep -v -E '^\./usr/((bin|lib|share|share/applications|share/doc|share/icons)/)?$' |
+        grep -v -E '^\./usr/share/icons/hicolor/([^/]+/(apps/)?)?$'
+}
+# The gzip header of $1 (its first 10 bytes in hex): compressed as Debian's gzip -9n does, with
+# no file name and no time in it (flags 00, time 00000000, extra flags 02 for the best level).
+gzip_9n() { [ "$(od -A n -t x1 -N 10 "$1" | tr -d ' \n')" = 1f8b0800000000000203 ]; }
+# The version of the newest entry of the gzipped Debian changelog $1.
+changelog_version() { gzip -dc "$1" | sed -n '1s/^ravolin (\([^)]*\)) .*/\1/p'; }
 
 chmod -R u+w "$scratch" 2>/dev/null
 rm -rf "$scratch"
@@ -92,7 +112,9 @@ for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
     check "the package depends on $lib" contains "$depends" "$lib"
 done
 dpkg-deb -c "$deb1" >"$scratch/deb1.list"
-for f in ./opt/ravolin/ravolin ./opt/ravolin/ravolin.ini ./opt/ravolin/.ravolin-package \
+for f in ./$system_folder/ravolin ./$system_folder/ravolin.ini \
+    ./$system_folder/.ravolin-package \
+    ./usr/share/doc/ravolin/copyright ./usr/share/doc/ravolin/changelog.Debian.gz \
     ./usr/bin/ravolin ./usr/share/applications/ravolin.desktop \
     ./usr/share/icons/hicolor/scalable/apps/ravolin.svg \
     ./usr/share/icons/hicolor/48x48/apps/ravolin.png \
@@ -103,15 +125,23 @@ check "the package's files belong to root" \
     [ -z "$(awk '$2 != "root/root"' "$scratch/deb1.list")" ]
 check "the installed program folder is read-only for users" [ -z "$(writable_by_others "$deb1")" ]
 check "the package ships no ticket folders" [ -z "$(grep /tickets "$scratch/deb1.list")" ]
+check "the package holds nothing in /opt" [ -z "$(grep ' \./opt/' "$scratch/deb1.list")" ]
+check "the package holds no folder of the system that is not its own or a standard one" \
+    [ -z "$(foreign_folders "$scratch/deb1.list")" ]
 
 root=$scratch/root
 dpkg -x "$deb1" "$root" || stop "dpkg -x failed"
-sys=$root/opt/ravolin
+sys=$root/$system_folder
+doc=$root/usr/share/doc/ravolin
+check "the changelog is compressed as gzip -9n" gzip_9n "$doc/changelog.Debian.gz"
+check "the changelog's newest entry is the package's version" \
+    [ "$(changelog_version "$doc/changelog.Debian.gz")" = "$version" ]
+check "the copyright file names the program" grep -q '^Upstream-Name: Ravolin$' "$doc/copyright"
 check "the menu entry is valid" desktop-file-validate "$root/usr/share/applications/ravolin.desktop"
 check "the menu entry starts the launcher" grep -qx "Exec=ravolin" \
     "$root/usr/share/applications/ravolin.desktop"
 check "the launcher can be run" [ -x "$root/usr/bin/ravolin" ]
-check "the launcher looks in /opt/ravolin" grep -q '/opt/ravolin}' "$root/usr/bin/ravolin"
+check "the launcher looks in /$system_folder" grep -q "/$system_folder}" "$root/usr/bin/ravolin"
 check "the installed folder has everything in dist/" same_tree "$source/dist" "$sys"
 
 # Starts the launcher as the scratch user. Once the launcher has set up the
@@ -149,7 +179,11 @@ start() {
 
 # --- First start: the user's program folder is made and the program runs in it. ---
 check "the program runs from the launcher until stopped" start
-check "the user's folder is a full copy of the installed one" same_tree "$sys" "$user"
+check "the user's folder has every installed file" same_tree "$sys" "$user"
+check "the user's program is a copy" regular "$user/ravolin"
+check "the user's wheels are links to the installed ones, not copies" \
+    [ -z "$(find "$user/wheels" "$user/languages" ! -type l ! -type d)" ]
+check "the user's folder is small" [ "$(du -sk "$user" | cut -f1)" -lt 4096 ]
 for n in 10 11 12 13 14 15; do
     check "the program made tickets/$n in the user's folder" [ -d "$user/tickets/$n" ]
 done
@@ -167,7 +201,11 @@ cp "$user/tickets/14/Week 1" "$scratch/before/ticket"
 cp "$user/ravolin.ini" "$scratch/before/ini"
 set -- "$user"/languages/*.lng
 language=$1
+# An own copy in place of the link, changed by hand.
+cp --remove-destination "$language" "$language.tmp" && mv "$language.tmp" "$language"
 printf 'changed by hand\r\n' >>"$language"
+check "a change by hand stays in the user's folder" differ "$sys/languages/${language##*/}" \
+    "$language"
 
 # --- The upgrade: the same sources packaged under a higher version, installed over it. ---
 newer=$version.1
@@ -181,6 +219,8 @@ check "the upgrade package has the new version" [ "$(dpkg-deb -f "$deb2" Version
 cp "$sys/.ravolin-package" "$scratch/before/stamp"
 dpkg -x "$deb2" "$root" || stop "dpkg -x of the upgrade failed"
 check "the upgrade has a new stamp" differ "$scratch/before/stamp" "$sys/.ravolin-package"
+check "the upgrade's changelog names its version" \
+    [ "$(changelog_version "$doc/changelog.Debian.gz")" = "$newer" ]
 
 check "the upgraded program runs from the launcher" start
 check "the ticket survives the upgrade byte for byte" same "$scratch/before/ticket" \

@@ -1,0 +1,61 @@
+#!/bin/sh
+# The package command as the README gives it, in a build folder of its own: on a fresh folder
+# it builds the programs and their data and packages them; run again after the program was
+# removed, it builds the program anew before it packages. The default build makes the program
+# alone, not the tests.
+#   sh test_package_command.sh <source folder> <scratch folder> <generator> [compiler launcher]
+set -u
+source=$1
+scratch=$2
+generator=$3
+launcher=${4:-}
+failures=0
+checks=0
+
+check() { # check <what> <command...>
+    what=$1
+    shift
+    checks=$((checks + 1))
+    if ! "$@"; then
+        failures=$((failures + 1))
+        echo "FAILED: $what" >&2
+    fi
+}
+one() { [ $# -eq 1 ] && [ -f "$1" ]; }
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+build=$scratch/build
+log=$scratch/build.log
+
+cmake -S "$source" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=Release \
+    ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >"$log" 2>&1
+check "a fresh build folder configures" [ $? -eq 0 ]
+cmake --build "$build" -j 2 --target package >>"$log" 2>&1
+check "the package command succeeds on a fresh build folder" [ $? -eq 0 ]
+check "it built the program" [ -x "$build/ravolin" ]
+check "it made one .deb" one "$build"/ravolin_*.deb
+check "it made one .tar.gz" one "$build"/ravolin-*.tar.gz
+check "it built no test, tool or benchmark" \
+    [ -z "$(find "$build/tests" "$build/tools" "$build/bench" -type f -perm -u+x)" ]
+
+rm -f "$build/ravolin" "$build"/ravolin_*.deb "$build"/ravolin-*.tar.gz
+cmake --build "$build" -j 2 --target package >>"$log" 2>&1
+check "the package command succeeds when the program is missing" [ $? -eq 0 ]
+check "it built the program again" [ -x "$build/ravolin" ]
+set -- "$build"/ravolin-*.tar.gz
+if one "$@"; then
+    top=$(basename "$1" .tar.gz)
+    tar -xzf "$1" -C "$scratch"
+    check "the .tar.gz has the program" [ -x "$scratch/$top/ravolin" ]
+else
+    check "it made the .tar.gz again" false
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- the build's output (last lines):" >&2
+    tail -30 "$log" >&2
+fi
+rm -rf "$scratch"
+echo "package command: $((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
