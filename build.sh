@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian packages), builds Ravolin, and then either
-# starts the program from the build folder ("run"), runs every test ("test": the
-# suite, then the sanitizer build of the suite and the fuzzers), or runs the
-# suite alone ("quick").
+# Installs what is missing (Debian packages), then either builds the program and
+# its data and starts it from the build folder ("run"), or builds everything (the
+# program, the tests, the benchmarks and the tools) and runs every test ("test":
+# the suite, then the sanitizer build of the suite and the fuzzers) or the suite
+# alone ("quick").
 # Safe to run again: installed packages and an existing build are reused.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -21,8 +22,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${RAVOLIN_BUILD_DIR:-build}
+case "${1:-run}" in
+  run) target=all ;;          # the program and its data
+  test | quick) target=everything ;;
+  *) echo "usage: $0 [run|test|quick]" >&2; exit 2 ;;
+esac
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target "$target"
 
 case "${1:-run}" in
   run)
@@ -35,6 +41,4 @@ case "${1:-run}" in
   quick)
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -LE long ;;
-  *)
-    echo "usage: $0 [run|test|quick]" >&2; exit 2 ;;
 esac

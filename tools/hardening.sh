@@ -39,7 +39,7 @@ run_asan() {
   cmake -S . -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-  cmake --build "$asan_build" -j 2
+  cmake --build "$asan_build" -j 2 --target everything
   # The "long" tests and the package tests ("release") are left to the normal suite.
   (cd "$asan_build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2 -LE "long|release")
 }

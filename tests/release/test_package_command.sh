@@ -2,7 +2,7 @@
 # The package command as the README gives it, in a build folder of its own: on a fresh folder
 # it builds the programs and their data and packages them; run again after the program was
 # removed, it builds the program anew before it packages. The default build makes the program
-# alone, not the tests.
+# alone, not the tests. Last, the copy of the shipped data into the build folder.
 #   sh test_package_command.sh <source folder> <scratch folder> <generator> [compiler launcher]
 set -u
 source=$1
@@ -51,6 +51,25 @@ if one "$@"; then
 else
     check "it made the .tar.gz again" false
 fi
+
+# The data copy in the build folder, which a player may use as the program folder: a later
+# copy brings the wheels and languages up to date and keeps the player's games and settings.
+set -- "$build"/data/*.def
+game=$1
+set -- "$build"/wheels/*.txt
+wheel=$1
+printf 'my settings\r\n' >"$build/ravolin.ini"
+printf 'my game\r\n' >"$game"
+printf 'damaged\r\n' >"$wheel"
+cmake -D FROM="$source/dist" -D TO="$build" -P "$source/cmake/ProgramData.cmake" >>"$log" 2>&1
+check "the data copy keeps the player's settings" \
+    [ "$(cat "$build/ravolin.ini")" = "$(printf 'my settings\r\n')" ]
+check "the data copy keeps the player's game" [ "$(cat "$game")" = "$(printf 'my game\r\n')" ]
+check "the data copy restores a shipped wheel" cmp -s "$source/dist/wheels/${wheel##*/}" "$wheel"
+rm "$build/ravolin.ini"
+cmake -D FROM="$source/dist" -D TO="$build" -P "$source/cmake/ProgramData.cmake" >>"$log" 2>&1
+check "the data copy adds a missing settings file" cmp -s "$source/dist/ravolin.ini" \
+    "$build/ravolin.ini"
 
 if [ "$failures" -ne 0 ]; then
     echo "--- the build's output (last lines):" >&2
