@@ -1,5 +1,5 @@
 # Read by cpack once per package kind: where the install components go in each package.
-# The .tar.gz holds the program folder alone; the .deb puts it in /opt/ravolin and the
+# The .tar.gz holds the program folder alone; the .deb puts it in /usr/lib/ravolin and the
 # desktop integration under /usr, and gets the stamp that tells the launcher which package
 # is installed. A source package (copied folders, no install components) is left as it is.
 

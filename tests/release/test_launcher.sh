@@ -21,7 +21,7 @@ check() { # check <what> <command...>
 same() { cmp -s "$1" "$2"; }
 differ() { ! cmp -s "$1" "$2"; }
 absent() { [ ! -e "$1" ]; }
-no_leftovers() { [ -z "$(find "$1" -name '.ravolin-new.*' -o -name '.ravolin-files.new.*')" ]; }
+no_leftovers() { [ -z "$(find "$1" -name '.ravolin-new.*' -o -name '.ravolin-files.?*.*')" ]; }
 copied() { [ ! -L "$user/$1" ] && same "$sys/$1" "$user/$1"; }
 link_to() { [ -L "$1" ] && [ "$1" -ef "$2" ]; }
 linked() { link_to "$user/$1" "$sys/$1"; }
@@ -30,7 +30,7 @@ user_writable() { case $(stat -c %A "$1") in ?rw*) return 0 ;; *) return 1 ;; es
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cd "$scratch" || exit 1 # a relative XDG_DATA_HOME that was wrongly used lands here
-sys=$scratch/opt/ravolin
+sys=$scratch/usr/lib/ravolin
 record=$scratch/record
 export RAVOLIN_TEST_RECORD="$record"
 

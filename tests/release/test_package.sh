@@ -4,6 +4,7 @@
 # upgraded to a newer package and started again.
 #   sh test_package.sh <source folder> <build folder> <cpack> <scratch folder>
 # Needs dpkg (dpkg-deb), desktop-file-validate, timeout, cmp, tar.
+# Last, dpkg installs and removes the .deb in a scratch root with a database of its own.
 set -u
 source=$1
 build=$2
@@ -232,6 +233,32 @@ check "the upgrade refreshed the shipped language" same "$sys/languages/${langua
 check "the upgrade refreshed the program" same "$sys/ravolin" "$user/ravolin"
 check "the user's copy has the new stamp" same "$sys/.ravolin-package" "$user/.ravolin-package"
 check "the ticket folders are still there" [ -d "$user/tickets/15" ]
+
+# --- Installed and removed by dpkg in a root of its own, beside a stand-in for the base system
+# that holds the standard folders under /usr, and a folder of another program in /opt. ---
+droot=$scratch/dpkg-root
+admin=$droot/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$droot/opt/other" \
+    "$droot/usr/bin" "$droot/usr/lib" "$droot/usr/share/doc" "$droot/usr/share/applications"
+: >"$admin/available"
+: >"$droot/opt/other/file"
+printf 'Package: base-files\nStatus: install ok installed\nPriority: required\n%s\n%s\n\n' \
+    'Maintainer: base <base@example.org>' 'Version: 1
+Architecture: all
+Description: the standard folders' >"$admin/status"
+printf '/.\n/usr\n/usr/bin\n/usr/lib\n/usr/share\n/usr/share/doc\n/usr/share/applications\n' \
+    >"$admin/info/base-files.list"
+dpkg_here() {
+    dpkg --root="$droot" --force-not-root --force-depends --force-script-chrootless "$@"
+}
+dpkg_here -i "$deb1" >"$scratch/dpkg-install.log" 2>&1
+check "dpkg installs the package" [ "$(dpkg_here -s ravolin 2>/dev/null | grep -c '^Status: install ok installed')" -eq 1 ]
+dpkg_here -r ravolin >"$scratch/dpkg-remove.log" 2>&1
+check "dpkg removes the package" [ $? -eq 0 ]
+check "the removal warns of nothing" [ -z "$(grep -i warning "$scratch/dpkg-remove.log")" ]
+check "the removal leaves nothing of the package" \
+    [ -z "$(find "$droot" -path "$admin" -prune -o -name '*ravolin*' -print)" ]
+check "the removal leaves /opt as it was" [ -f "$droot/opt/other/file" ]
 
 chmod -R u+w "$scratch"
 echo "package: $((checks - failures)) passed, $failures failed"
