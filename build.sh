@@ -21,7 +21,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${RAVOLIN_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+# The test run builds with warnings as errors, as CI does.
+strict=()
+[ "${1:-run}" = test ] && strict=(-DRAVOLIN_WERROR=ON)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${strict[@]}"
 cmake --build "$build" -j "$(nproc)"
 
 case "${1:-run}" in
