@@ -27,7 +27,10 @@ case "${1:-run}" in
   test | quick) target=everything ;;
   *) echo "usage: $0 [run|test|quick]" >&2; exit 2 ;;
 esac
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+# The test run builds with warnings as errors, as CI does.
+strict=()
+[ "${1:-run}" = test ] && strict=(-DRAVOLIN_WERROR=ON)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${strict[@]}"
 cmake --build "$build" -j "$(nproc)" --target "$target"
 
 case "${1:-run}" in

@@ -14,9 +14,9 @@
 #include "engine/uniGenerators.h"
 #include "mainwindow/uniForms.h"
 #include "mainwindow/uniMain.h"
-#include "mainwindow/uniMessages.h"
 #include "model/uniGlobal.h"
 #include "tickets/uniLines.h"
+#include "widgets/uniMessages.h"
 
 #include <QApplication>
 #include <QDir>

@@ -36,7 +36,7 @@ run_asan() {
   # The out-of-memory tests need allocations that fail instead of aborting.
   export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  cmake -S . -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVOLIN_WERROR=ON \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
   cmake --build "$asan_build" -j 2 --target everything
@@ -46,7 +46,7 @@ run_asan() {
 
 build_fuzz() {
   install_clang
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$fuzz_build" -DRAVOLIN_FUZZ=ON \
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$fuzz_build" -DRAVOLIN_FUZZ=ON -DRAVOLIN_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$fuzz_build" -j 2 --target "${fuzzers[@]/#/fuzz_}"
 }

@@ -1,7 +1,7 @@
 #include "engine/uniProgress.h"
 
-#include "mainwindow/uniWidgets.h"
 #include "model/uniIO.h"
+#include "widgets/uniWidgets.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -96,14 +96,14 @@ GenerationResult TfrmProgress::RunGenerator()
             return hook_(st_, st_.WheelMode);
         }
         switch (st_.WheelMode) {
-        case 1:
+        case tWheelKind::Full:
             return MakeFullWheel(st_, this);
-        case 2:
+        case tWheelKind::Conditioned:
             return MakeConditionedWheel(st_, conditions_, this);
-        case 3:
+        case tWheelKind::Abbreviated:
             return MakeAbbreviatedWheel(st_, level_);
         default:
-            // Any other mode runs nothing; the list keeps what it holds.
+            // Any other kind runs nothing; the list keeps what it holds.
             return GenerationResult();
         }
     } catch (const RunError& e) {

@@ -42,7 +42,7 @@ public:
 
     // Replaces the generators (for tests of failures): the function receives the
     // WheelMode and returns what a generator would.
-    using GeneratorHook = std::function<GenerationResult(AppState&, int mode)>;
+    using GeneratorHook = std::function<GenerationResult(AppState&, tWheelKind kind)>;
     void SetGeneratorHook(GeneratorHook hook) { hook_ = std::move(hook); }
 
 protected:

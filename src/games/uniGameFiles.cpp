@@ -132,10 +132,10 @@ void ReadSettings(AppState& st)
     st.LanguageName = Line(lines, 4);
 }
 
-void WriteSettingsReportedOnce(AppState& st)
+void ReportSettingsErrorOnce(AppState& st, const std::function<void()>& work)
 {
     try {
-        WriteSettings(st);
+        work();
     } catch (const SettingsWriteError&) {
         if (st.SettingsErrorShown) {
             return;
@@ -144,6 +144,11 @@ void WriteSettingsReportedOnce(AppState& st)
         throw;
     }
     st.SettingsErrorShown = false;
+}
+
+void WriteSettingsReportedOnce(AppState& st)
+{
+    ReportSettingsErrorOnce(st, [&st] { WriteSettings(st); });
 }
 
 void WriteSettings(const AppState& st)

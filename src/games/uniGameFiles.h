@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace rav {
 
 inline constexpr const char* kHeaderLine = "[DO NOT CHANGE THIS FILE]";
@@ -48,8 +50,15 @@ public:
 // SettingsWriteError when the write fails; the previous file is then still whole.
 void WriteSettings(const AppState& st);
 
-// WriteSettings for the windows: the first failure raises, further failures
-// stay silent (SettingsErrorShown) until a write succeeds again.
+// Runs `work`, which writes the settings file, for a window that reports
+// failures: the settings file is written at every return to the main window,
+// so a folder the user cannot write is reported once, not at every return.
+// The first SettingsWriteError passes on, further ones stay silent
+// (SettingsErrorShown) until `work` succeeds again. Other errors pass on and
+// leave SettingsErrorShown as it is.
+void ReportSettingsErrorOnce(AppState& st, const std::function<void()>& work);
+
+// WriteSettings under ReportSettingsErrorOnce.
 void WriteSettingsReportedOnce(AppState& st);
 
 // Sets CurrentGame to the last game whose Name equals `name`; leaves it

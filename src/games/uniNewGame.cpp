@@ -2,9 +2,8 @@
 
 #include "games/uniGameFiles.h"
 #include "games/uniGameList.h"
-#include "mainwindow/uniMain.h"
-#include "mainwindow/uniMessages.h"
-#include "mainwindow/uniWidgets.h"
+#include "widgets/uniMessages.h"
+#include "widgets/uniWidgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,10 +12,9 @@
 
 namespace rav {
 
-TfrmNewGame::TfrmNewGame(AppState& state, TfrmMain& main, QWidget* parent)
+TfrmNewGame::TfrmNewGame(AppState& state, QWidget* parent)
     : QDialog(parent)
     , st_(state)
-    , main_(main)
 {
     setObjectName(QStringLiteral("frmNewGame"));
     setWindowTitle(QStringLiteral("New Game"));
@@ -69,10 +67,7 @@ void TfrmNewGame::btnOKClick()
         // The new game is not opened. Should its file have replaced the open
         // game's own file with another pair count, the coupon follows it.
         if (ReloadGamesKeepingOpenGame(st_)) {
-            main_.RefreshWheelList();
-            main_.SetCaptionFromGame();
-            main_.LayoutRows();
-            main_.Recount();
+            emit gameChanged();
         }
     });
 }

@@ -10,21 +10,22 @@ class QLineEdit;
 
 namespace rav {
 
-class TfrmMain;
-
 class TfrmNewGame : public QDialog {
     Q_OBJECT
 public:
-    TfrmNewGame(AppState& state, TfrmMain& main, QWidget* parent = nullptr);
+    explicit TfrmNewGame(AppState& state, QWidget* parent = nullptr);
 
     // Writes the game file and reloads the game table, keeping the open game.
     // A name with no letter or digit does nothing and leaves the dialog open.
     void btnOKClick();
     void btnCancelClick();
 
+signals:
+    // The open game's record changed (its file was replaced with another pair count).
+    void gameChanged();
+
 private:
     AppState& st_;
-    TfrmMain& main_;
     QLineEdit* txtName_;
     QComboBox* cmbPairs_;
 };

@@ -2,9 +2,8 @@
 
 #include "games/uniGameFiles.h"
 #include "games/uniGameList.h"
-#include "mainwindow/uniMain.h"
-#include "mainwindow/uniMessages.h"
-#include "mainwindow/uniWidgets.h"
+#include "widgets/uniMessages.h"
+#include "widgets/uniWidgets.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -12,10 +11,9 @@
 
 namespace rav {
 
-TfrmOpen::TfrmOpen(AppState& state, TfrmMain& main, QWidget* parent)
+TfrmOpen::TfrmOpen(AppState& state, QWidget* parent)
     : QDialog(parent)
     , st_(state)
-    , main_(main)
 {
     setObjectName(QStringLiteral("frmOpen"));
     setWindowTitle(QStringLiteral("Open Game"));
@@ -67,23 +65,17 @@ void TfrmOpen::btnOpenClick()
             // The table is read again, so a game file added since start-up opens too.
             const bool openGameChanged = ReloadGamesKeepingOpenGame(st_);
             if (SelectGameByName(st_, name)) {
-                main_.RefreshWheelList();
-                main_.SetCaptionFromGame();
-                main_.LayoutRows();
-                main_.Recount();
+                emit gameChanged();
                 accept();
             } else {
                 // The file went away meanwhile: the list shows what is there now.
                 if (openGameChanged) {
-                    main_.RefreshWheelList();
-                    main_.SetCaptionFromGame();
-                    main_.LayoutRows();
-                    main_.Recount();
+                    emit gameChanged();
                 }
                 FormActivate();
             }
         }
-        main_.SetGuaranteeCaptions();
+        emit openPressed();
         WriteSettingsReportedOnce(st_);
     });
 }

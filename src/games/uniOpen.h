@@ -10,24 +10,28 @@ class QListWidget;
 
 namespace rav {
 
-class TfrmMain;
-
 class TfrmOpen : public QDialog {
     Q_OBJECT
 public:
-    TfrmOpen(AppState& state, TfrmMain& main, QWidget* parent = nullptr);
+    explicit TfrmOpen(AppState& state, QWidget* parent = nullptr);
 
     // What becoming the active window does: the list is built from the folder.
     void FormActivate();
     void btnOpenClick();
     void btncancelClick();
 
+signals:
+    // Another game was opened, or the open game's record changed on reloading.
+    void gameChanged();
+    // "Open" was pressed, whether a game opened or not; the settings file is
+    // written next.
+    void openPressed();
+
 protected:
     bool event(QEvent* e) override;
 
 private:
     AppState& st_;
-    TfrmMain& main_;
     QListWidget* lstLutrije_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "language/uniLangWidgets.h"
 #include "language/uniLinks.h"
-#include "mainwindow/uniWidgets.h"
+#include "widgets/uniWidgets.h"
 
 #include <QLinearGradient>
 #include <QPainter>

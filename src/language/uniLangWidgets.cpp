@@ -2,13 +2,11 @@
 
 #include "games/uniGameFiles.h"
 #include "language/uniLinks.h"
-#include "mainwindow/uniMain.h"
-#include "mainwindow/uniMessages.h"
-#include "mainwindow/uniWidgets.h"
+#include "widgets/uniMessages.h"
+#include "widgets/uniWidgets.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QMenu>
@@ -18,27 +16,6 @@
 namespace rav {
 
 namespace {
-
-// The window `form` points to, found among the main window's own windows by
-// its address, so this code needs none of the window classes' declarations.
-template <class T> QWidget* OwnedWindow(TfrmMain& main, T* form)
-{
-    if (form == nullptr) {
-        return nullptr;
-    }
-    const void* target = form;
-    for (QWidget* w : main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (dynamic_cast<const void*>(w) == target) {
-            return w;
-        }
-    }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<const void*>(w) == target) {
-            return w;
-        }
-    }
-    return nullptr;
-}
 
 // Every object named `name` under `parent`, not descending into the other
 // windows a window owns (menus are searched: they hold the menu entries).
@@ -82,14 +59,14 @@ void SetCaption(QObject* o, const QString& text)
 
 class FormsSink : public LanguageSink {
 public:
-    explicit FormsSink(TfrmMain& main)
-        : main_(main)
+    explicit FormsSink(const LanguageWindows& windows)
+        : windows_(windows)
     {
     }
 
     void SetCaption(FormId form, const QString& control, const QString& text) override
     {
-        SetControlCaption(FormWindow(main_, form), control, text);
+        SetControlCaption(windows_.Window(form), control, text);
     }
 
     // The file's bytes were decoded in the language's code page, so every
@@ -97,46 +74,18 @@ public:
     // character sets.
     void SetCharset(int) override { }
 
-    void RefreshStatusLine() override { main_.WriteStatusLine(); }
+    void RefreshStatusLine() override { windows_.RefreshStatusLine(); }
 
 private:
-    TfrmMain& main_;
+    const LanguageWindows& windows_;
 };
 
-QAction* LanguageEntry(TfrmMain& main, int k)
+QAction* LanguageEntry(QWidget& main, int k)
 {
     return main.findChild<QAction*>(QStringLiteral("mnuLang%1").arg(k, 2, 10, QLatin1Char('0')));
 }
 
 } // namespace
-
-QWidget* FormWindow(TfrmMain& main, FormId form)
-{
-    Forms& f = main.FormTable();
-    switch (form) {
-    case FormId::Main:
-        return &main;
-    case FormId::Lines:
-        return OwnedWindow(main, f.frmLines);
-    case FormId::Progress:
-        return OwnedWindow(main, f.frmProgress);
-    case FormId::About:
-        return OwnedWindow(main, f.frmAbout);
-    case FormId::NewGame:
-        return OwnedWindow(main, f.frmNewGame);
-    case FormId::Open:
-        return OwnedWindow(main, f.frmOpen);
-    case FormId::Help:
-        return OwnedWindow(main, f.frmHelp);
-    case FormId::NewTicket:
-        return OwnedWindow(main, f.frmNewTicket);
-    case FormId::Tickets:
-        return OwnedWindow(main, f.frmTickets);
-    case FormId::CheckW:
-        return OwnedWindow(main, f.frmCheckW);
-    }
-    return nullptr;
-}
 
 void SetControlCaption(QWidget* window, const QString& control, const QString& text)
 {
@@ -154,26 +103,15 @@ void SetControlCaption(QWidget* window, const QString& control, const QString& t
     }
 }
 
-bool ApplyLanguageToForms(TfrmMain& main, AppState& st, const QString& name)
+bool ApplyLanguageToForms(const LanguageWindows& windows, AppState& st, const QString& name)
 {
-    return Guarded(&main, [&] {
-        FormsSink sink(main);
-        try {
-            ApplyLanguage(st, name, sink);
-        } catch (const SettingsWriteError&) {
-            // The settings file is written at every return to the main window: a
-            // folder the user cannot write is reported once, not at every return.
-            if (st.SettingsErrorShown) {
-                return;
-            }
-            st.SettingsErrorShown = true;
-            throw;
-        }
-        st.SettingsErrorShown = false;
+    return Guarded(windows.Window(FormId::Main), [&] {
+        FormsSink sink(windows);
+        ReportSettingsErrorOnce(st, [&] { ApplyLanguage(st, name, sink); });
     });
 }
 
-void FillLanguageMenu(TfrmMain& main, AppState& st)
+void FillLanguageMenu(QWidget& main, AppState& st)
 {
     FallBackToEnglish(st);
     const QStringList names = LanguageNames(st);
@@ -198,16 +136,14 @@ void FillLanguageMenu(TfrmMain& main, AppState& st)
     }
 }
 
-void LanguageMenuClick(TfrmMain& main, int k)
+QAction* LanguageMenuClick(QWidget& main, int k)
 {
     for (int i = 1; i <= LanguageMenuPlaces; ++i) {
         if (QAction* entry = LanguageEntry(main, i)) {
             entry->setChecked(i == k);
         }
     }
-    if (QAction* chosen = LanguageEntry(main, k)) {
-        main.ApplyLanguage(chosen->text());
-    }
+    return LanguageEntry(main, k);
 }
 
 void OpenAddress(const QString& address)

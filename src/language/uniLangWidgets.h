@@ -8,16 +8,21 @@
 #include <QLabel>
 #include <QString>
 
+#include <functional>
+
+class QAction;
 class QMenu;
 class QWidget;
 
 namespace rav {
 
-class TfrmMain;
-
-// The window of the program that `form` names, or nullptr when it has not been
-// created yet.
-QWidget* FormWindow(TfrmMain& main, FormId form);
+// The program's windows as a language sees them: the window a form id names
+// (nullptr when it has not been created yet; FormId::Main the owner of every
+// message box), and what rewrites the main window's status line.
+struct LanguageWindows {
+    std::function<QWidget*(FormId)> Window;
+    std::function<void()> RefreshStatusLine;
+};
 
 // Sets the caption of every object named `control` in `window` (the window's
 // own title when `control` is empty). Menus, menu entries, buttons, labels and
@@ -26,15 +31,18 @@ void SetControlCaption(QWidget* window, const QString& control, const QString& t
 
 // Applies language `name` to every window that exists. A file that cannot be
 // read is reported in the error box; returns false then.
-bool ApplyLanguageToForms(TfrmMain& main, AppState& st, const QString& name);
+bool ApplyLanguageToForms(const LanguageWindows& windows, AppState& st, const QString& name);
 
 // The Language menu: up to ten languages from the languages folder, and the
 // check mark on the stored language. At start-up a stored language without a
 // file falls back to English when English.lng exists.
-void FillLanguageMenu(TfrmMain& main, AppState& st);
+// `main` is the window whose menu holds the entries "mnuLang01".."mnuLang10".
+void FillLanguageMenu(QWidget& main, AppState& st);
 
-// The k-th entry (1..10) of the Language menu was chosen.
-void LanguageMenuClick(TfrmMain& main, int k);
+// The k-th entry (1..10) of the Language menu was chosen: it alone is checked.
+// Returns that entry, whose text names the language to apply (nullptr when
+// there is no such entry).
+QAction* LanguageMenuClick(QWidget& main, int k);
 
 // Hands an address to the desktop's default program for it.
 void OpenAddress(const QString& address);

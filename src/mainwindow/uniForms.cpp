@@ -11,7 +11,7 @@
 #include "tickets/uniTicketWidgets.h"
 #include "tickets/uniTickets.h"
 #include "uniMain.h"
-#include "uniMessages.h"
+#include "widgets/uniMessages.h"
 
 #include <QPushButton>
 
@@ -21,22 +21,60 @@ void CreateForms(TfrmMain& main, AppState& st)
 {
     Forms& f = main.FormTable();
     f.frmMain = &main;
-    (void)st;
     // Each window is created here, in the program's order, with the main window as owner.
     f.frmLines = new TfrmLines(st, &main);
     f.frmProgress = new TfrmProgress(st, &main);
     f.frmAbout = new TfrmAbout(st, &main);
-    f.frmNewGame = new TfrmNewGame(st, main, &main);
-    f.frmOpen = new TfrmOpen(st, main, &main);
+    f.frmNewGame = new TfrmNewGame(st, &main);
+    f.frmOpen = new TfrmOpen(st, &main);
     f.frmHelp = new TfrmHelp(st, &main);
-    f.frmNewTicket = new TfrmNewTicket(st, f, &main);
-    f.frmTickets = new TfrmTickets(st, f, &main);
+    TfrmLines* lines = f.frmLines;
+    f.frmNewTicket = new TfrmNewTicket(st, [lines] { return lines->Description(); }, &main);
+    f.frmTickets = new TfrmTickets(st, &main);
     f.frmCheckW = new TfrmCheckW(st, &main);
+    // A game opened, or the open game's record changed: the coupon follows it.
+    QObject::connect(f.frmNewGame, &TfrmNewGame::gameChanged, &main, &TfrmMain::GameChanged);
+    QObject::connect(f.frmOpen, &TfrmOpen::gameChanged, &main, &TfrmMain::GameChanged);
+    QObject::connect(f.frmOpen, &TfrmOpen::openPressed, &main, &TfrmMain::SetGuaranteeCaptions);
+    // The browser's "Check Winnings" shows the hit table in its own window.
+    QObject::connect(f.frmTickets, &TfrmTickets::ticketChecked, f.frmCheckW,
+                     [checkW = f.frmCheckW](const QStringList& hitTable) {
+                         checkW->ShowTable(hitTable);
+                         checkW->exec();
+                     });
     // The viewer's "Save" asks for a ticket name; its "Print" prints the whole wheel.
     QObject::connect(f.frmLines->SaveButton(), &QPushButton::clicked, f.frmLines,
                      [&f] { f.frmNewTicket->exec(); });
     QObject::connect(f.frmLines->PrintButton(), &QPushButton::clicked, f.frmLines,
                      [&f, &st] { Guarded(f.frmLines, [&] { PrintWheel(f.frmLines, st); }); });
+}
+
+QWidget* FormWindow(TfrmMain& main, FormId form)
+{
+    const Forms& f = main.FormTable();
+    switch (form) {
+    case FormId::Main:
+        return &main;
+    case FormId::Lines:
+        return f.frmLines;
+    case FormId::Progress:
+        return f.frmProgress;
+    case FormId::About:
+        return f.frmAbout;
+    case FormId::NewGame:
+        return f.frmNewGame;
+    case FormId::Open:
+        return f.frmOpen;
+    case FormId::Help:
+        return f.frmHelp;
+    case FormId::NewTicket:
+        return f.frmNewTicket;
+    case FormId::Tickets:
+        return f.frmTickets;
+    case FormId::CheckW:
+        return f.frmCheckW;
+    }
+    return nullptr;
 }
 
 } // namespace rav

@@ -1,6 +1,12 @@
 // The program's windows, created once at start-up after the main window and
-// reused for every showing. The main window reaches the others through this table.
+// reused for every showing. The main window reaches the others through this
+// table; CreateForms is the one place that creates them and connects what one
+// window reports to the window that acts on it.
 #pragma once
+
+#include "language/uniLanguage.h"
+
+class QWidget;
 
 namespace rav {
 
@@ -31,7 +37,12 @@ struct Forms {
 
 // Creates the other windows in the program's order (viewer, progress dialog,
 // About box, New Game, Open Game, help, New Ticket, tickets browser, check
-// winnings), owned by the main window, and hands the table to the main window.
+// winnings), owned by the main window, hands the table to the main window and
+// connects the windows.
 void CreateForms(TfrmMain& main, AppState& st);
+
+// The window of the program that `form` names, or nullptr when it has not been
+// created yet.
+QWidget* FormWindow(TfrmMain& main, FormId form);
 
 } // namespace rav

@@ -12,8 +12,8 @@
 #include "model/uniIO.h"
 #include "tickets/uniLines.h"
 #include "tickets/uniTickets.h"
-#include "uniMessages.h"
-#include "uniWidgets.h"
+#include "widgets/uniMessages.h"
+#include "widgets/uniWidgets.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -185,7 +185,11 @@ void TfrmMain::BuildMenu()
         a->setCheckable(true);
         a->setVisible(k == 0);
         mnuLang_[k] = a;
-        connect(a, &QAction::triggered, this, [this, k] { LanguageMenuClick(*this, k + 1); });
+        connect(a, &QAction::triggered, this, [this, k] {
+            if (QAction* chosen = LanguageMenuClick(*this, k + 1)) {
+                ApplyLanguage(chosen->text());
+            }
+        });
     }
 
     QMenu* help = addMenu("mnuHelp", QStringLiteral("&Help"));
@@ -465,6 +469,14 @@ void TfrmMain::SetCaptionFromGame()
     setWindowTitle(QStringLiteral("Ravolin - ") + st_.CurrentGameRecord().Name);
 }
 
+void TfrmMain::GameChanged()
+{
+    RefreshWheelList();
+    SetCaptionFromGame();
+    LayoutRows();
+    Recount();
+}
+
 void TfrmMain::LayoutRows()
 {
     const int n = st_.CurrentPairs();
@@ -635,7 +647,9 @@ void TfrmMain::ApplyLanguage(const QString& name)
 {
     // Every window that exists gets the language's captions; the settings file
     // is written last. A file that cannot be read is reported in the error box.
-    ApplyLanguageToForms(*this, st_, name);
+    const LanguageWindows windows{[this](FormId form) { return FormWindow(*this, form); },
+                                  [this] { WriteStatusLine(); }};
+    ApplyLanguageToForms(windows, st_, name);
 }
 
 ConditionTexts TfrmMain::BoundTexts() const
@@ -654,7 +668,7 @@ void TfrmMain::StepBoundBox(QLineEdit* box, bool up)
 
 void TfrmMain::btnFullWheelClick()
 {
-    RunWheel(1);
+    RunWheel(tWheelKind::Full);
 }
 
 void TfrmMain::btnMakeConditionedClick()
@@ -663,7 +677,7 @@ void TfrmMain::btnMakeConditionedClick()
         ShowMessage(this, QMessageBox::Critical, QStringLiteral("Ravolin"), QStringLiteral("Error"));
         return;
     }
-    RunWheel(2);
+    RunWheel(tWheelKind::Conditioned);
 }
 
 void TfrmMain::btnMakeAbbWheelClick()
@@ -673,11 +687,11 @@ void TfrmMain::btnMakeAbbWheelClick()
                     QStringLiteral("Wheel does not exist!"));
         return;
     }
-    RunWheel(3);
+    RunWheel(tWheelKind::Abbreviated);
     repaint();
 }
 
-void TfrmMain::RunWheel(int mode)
+void TfrmMain::RunWheel(tWheelKind kind)
 {
     TfrmProgress* progress = forms_.frmProgress;
     TfrmLines* lines = forms_.frmLines;
@@ -693,7 +707,7 @@ void TfrmMain::RunWheel(int mode)
             owned->setEnabled(true);
         }
     }
-    st_.WheelMode = mode;
+    st_.WheelMode = kind;
     progress->SetConditions(BoundTexts());
     progress->SetGuaranteeLevel(GuaranteeLevel());
     progress->exec();

@@ -56,6 +56,9 @@ public:
     void RefreshWheelList();
     void SetGuaranteeCaptions();
     void SetCaptionFromGame();
+    // Another game was opened or the open game's record changed: the wheel
+    // list, the title, the coupon's rows (cleared) and the count follow it.
+    void GameChanged();
 
     // What becoming the active window does: applies the current language.
     void FormActivate();
@@ -65,11 +68,11 @@ public:
     void btnFullWheelClick();
     void btnMakeConditionedClick();
     void btnMakeAbbWheelClick();
-    // Runs a wheel: disables the window, sets WheelMode (1 full, 2 conditioned,
-    // 3 abbreviated), lets the progress dialog generate it, shows the first page
-    // in the viewer, and enables the window again. A failed generation is
-    // reported in the error box and shows no viewer.
-    void RunWheel(int mode);
+    // Runs a wheel: disables the window, sets WheelMode to `kind`, lets the
+    // progress dialog generate it, shows the first page in the viewer, and
+    // enables the window again. A failed generation is reported in the error
+    // box and shows no viewer.
+    void RunWheel(tWheelKind kind);
     // The six bound texts in the order Min1, MinX, Min2, Max1, MaxX, Max2.
     ConditionTexts BoundTexts() const;
     // What an up-down arrow of a bound box does to that box.

@@ -94,6 +94,9 @@ struct tSelectionCounts {
     std::int32_t Product = 0; // the full-wheel size, 0 when any pair is unmarked
 };
 
+// The kind of the last wheel made (AppState::WheelMode). None before the first.
+enum class tWheelKind : std::int32_t { None = 0, Full = 1, Conditioned = 2, Abbreviated = 3 };
+
 struct AppState {
     // Tables indexed from 1; entry 0 is never used.
     std::array<tLutrija, MaxGames + 1> Games{};
@@ -105,7 +108,7 @@ struct AppState {
     std::array<tWheel, MaxWheels + 1> Wheels{};
     std::int32_t WheelCount = 0;
 
-    std::int32_t WheelMode = 0;
+    tWheelKind WheelMode = tWheelKind::None;
 
     CombinationStore CombinationList;
     std::int32_t CombinationCount = 0;

@@ -1,7 +1,7 @@
 #include "uniCheckW.h"
 
-#include "mainwindow/uniWidgets.h"
 #include "tickets/uniTicketWidgets.h"
+#include "widgets/uniWidgets.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "tickets/uniLines.h"
 
-#include "mainwindow/uniWidgets.h"
+#include "widgets/uniWidgets.h"
 
 #include <QLabel>
 #include <QListView>

@@ -1,10 +1,9 @@
 #include "uniNewTicket.h"
 
-#include "mainwindow/uniMessages.h"
-#include "mainwindow/uniWidgets.h"
-#include "tickets/uniLines.h"
 #include "tickets/uniTicketFile.h"
 #include "tickets/uniTicketWidgets.h"
+#include "widgets/uniMessages.h"
+#include "widgets/uniWidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +11,11 @@
 
 namespace rav {
 
-TfrmNewTicket::TfrmNewTicket(AppState& state, Forms& forms, QWidget* parent)
+TfrmNewTicket::TfrmNewTicket(
+    AppState& state, std::function<QString()> description, QWidget* parent)
     : QDialog(parent)
     , st_(state)
-    , forms_(forms)
+    , description_(std::move(description))
 {
     setObjectName(QStringLiteral("frmNewTicket"));
     setWindowTitle(QStringLiteral("New Ticket"));
@@ -41,10 +41,7 @@ TfrmNewTicket::TfrmNewTicket(AppState& state, Forms& forms, QWidget* parent)
 
 QString TfrmNewTicket::Description() const
 {
-    if (forms_.frmLines == nullptr) {
-        return QString();
-    }
-    return forms_.frmLines->Description();
+    return description_ ? description_() : QString();
 }
 
 void TfrmNewTicket::btnSaveClick()

@@ -1,10 +1,11 @@
 // The New Ticket dialog: asks for a name and saves the last wheel under it.
 #pragma once
 
-#include "mainwindow/uniForms.h"
 #include "model/uniGlobal.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +16,8 @@ namespace rav {
 class TfrmNewTicket : public QDialog {
     Q_OBJECT
 public:
-    TfrmNewTicket(AppState& state, Forms& forms, QWidget* parent = nullptr);
+    // `description` gives line 2 of the ticket: what the combinations viewer shows.
+    TfrmNewTicket(AppState& state, std::function<QString()> description, QWidget* parent = nullptr);
 
     // Writes the ticket under the typed name. An empty name does nothing; a
     // refused name or a failed write shows the error box and keeps the dialog
@@ -23,12 +25,12 @@ public:
     void btnSaveClick();
     void btnCancelClick();
 
-    // Line 2 of the ticket: the description the combinations viewer shows.
+    // Line 2 of the ticket (empty when no description was given).
     QString Description() const;
 
 private:
     AppState& st_;
-    Forms& forms_;
+    std::function<QString()> description_;
     QLabel* lblEnterName_ = nullptr;
     QLineEdit* txtTicketName_ = nullptr;
     QPushButton* btnSave_ = nullptr;

@@ -209,12 +209,12 @@ void SaveTicket(const AppState& st, const QString& name, const QString& descript
 std::int64_t WheelPrintLineCount(const AppState& st)
 {
     const std::int64_t count = std::max<std::int64_t>(st.CombinationCount, 0);
-    return count + (st.WheelMode == 1 ? 1 : 0);
+    return count + (st.WheelMode == tWheelKind::Full ? 1 : 0);
 }
 
 QString WheelPrintLine(const AppState& st, std::int64_t index)
 {
-    if (st.WheelMode == 1) {
+    if (st.WheelMode == tWheelKind::Full) {
         if (index == 0) {
             return st.Words.LangFullWheel + QStringLiteral(": ")
                 + QString::number(st.CombinationCount) + QLatin1Char(' ')

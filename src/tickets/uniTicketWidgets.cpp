@@ -1,7 +1,7 @@
 #include "uniTicketWidgets.h"
 
-#include "mainwindow/uniWidgets.h"
 #include "tickets/uniTicketFile.h"
+#include "widgets/uniWidgets.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,12 +1,11 @@
 #include "uniTickets.h"
 
 #include "language/uniLanguage.h"
-#include "mainwindow/uniMessages.h"
-#include "mainwindow/uniWidgets.h"
 #include "model/uniIO.h"
-#include "tickets/uniCheckW.h"
 #include "tickets/uniTicketFile.h"
 #include "tickets/uniTicketWidgets.h"
+#include "widgets/uniMessages.h"
+#include "widgets/uniWidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -55,10 +54,9 @@ bool NameBefore(const QString& a, const QString& b)
 
 } // namespace
 
-TfrmTickets::TfrmTickets(AppState& state, Forms& forms, QWidget* parent)
+TfrmTickets::TfrmTickets(AppState& state, QWidget* parent)
     : QDialog(parent)
     , st_(state)
-    , forms_(forms)
 {
     setObjectName(QStringLiteral("frmTickets"));
     setWindowTitle(QStringLiteral("Tickets"));
@@ -397,11 +395,10 @@ void TfrmTickets::btnCheckWClick()
         WaitCursor wait(BigFile(path));
         table = CheckTicket(path, results, pairs);
     });
-    if (!checked || forms_.frmCheckW == nullptr) {
+    if (!checked) {
         return;
     }
-    forms_.frmCheckW->ShowTable(HitTableLines(table, pairs));
-    forms_.frmCheckW->exec();
+    emit ticketChecked(HitTableLines(table, pairs));
 }
 
 void TfrmTickets::btnCloseClick()

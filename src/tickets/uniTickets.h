@@ -3,7 +3,6 @@
 // printing the page and deleting tickets.
 #pragma once
 
-#include "mainwindow/uniForms.h"
 #include "model/uniGlobal.h"
 #include "tickets/uniTicketReader.h"
 
@@ -26,7 +25,7 @@ namespace rav {
 class TfrmTickets : public QDialog {
     Q_OBJECT
 public:
-    TfrmTickets(AppState& state, Forms& forms, QWidget* parent = nullptr);
+    explicit TfrmTickets(AppState& state, QWidget* parent = nullptr);
 
     // The refresh run whenever the window becomes active: the ticket list from
     // the folder, the result row laid out for the open game, the first ticket's
@@ -52,6 +51,10 @@ public:
     // The ticket names listed, in order.
     QStringList TicketNames() const;
 
+signals:
+    // "Check Winnings" checked the chosen ticket: the lines of its hit table.
+    void ticketChecked(const QStringList& hitTable);
+
 protected:
     bool event(QEvent* e) override;
 
@@ -65,7 +68,6 @@ private:
     QByteArray LineBytes(const QString& text) const;
 
     AppState& st_;
-    Forms& forms_;
     std::array<QComboBox*, MaxPairs> cmb_{};
     std::array<QLabel*, MaxPairs> lblN_{};
     QFrame* shpOkvir_ = nullptr;

@@ -1,6 +1,6 @@
 #include "guitest.h"
 
-#include "mainwindow/uniMessages.h"
+#include "widgets/uniMessages.h"
 
 #include <QDir>
 #include <QFile>

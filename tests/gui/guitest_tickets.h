@@ -45,7 +45,7 @@ struct Fixture {
 
     // A full wheel: pairs 1..triples triples, the others single "1"; pair 1
     // runs slowest, as the generators order it.
-    void LayFullWheel(int triples, int mode = 1)
+    void LayFullWheel(int triples, rav::tWheelKind kind = rav::tWheelKind::Full)
     {
         const int pairs = st->CurrentPairs();
         std::int32_t total = 1;
@@ -65,7 +65,7 @@ struct Fixture {
             }
         }
         st->CombinationCount = total;
-        st->WheelMode = mode;
+        st->WheelMode = kind;
     }
 
     // A ticket of `count` numbered combinations saved in the open game's folder.
@@ -85,7 +85,7 @@ struct Fixture {
             }
         }
         st->CombinationCount = count;
-        st->WheelMode = 2;
+        st->WheelMode = rav::tWheelKind::Conditioned;
         rav::SaveTicket(
             *st, name, QStringLiteral("Conditioned Wheel (%1 combinations)").arg(count));
         return rav::TicketPath(*st, name);

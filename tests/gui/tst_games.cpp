@@ -6,7 +6,7 @@
 #include "games/uniGameList.h"
 #include "games/uniNewGame.h"
 #include "games/uniOpen.h"
-#include "mainwindow/uniMessages.h"
+#include "widgets/uniMessages.h"
 
 #include <QComboBox>
 #include <QLabel>

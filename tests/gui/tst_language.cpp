@@ -4,7 +4,7 @@
 #include "guitest_language.h"
 
 #include "language/uniLangWidgets.h"
-#include "mainwindow/uniMessages.h"
+#include "widgets/uniMessages.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "language/uniAbout.h"
 #include "language/uniHelp.h"
 #include "language/uniLinks.h"
-#include "mainwindow/uniMessages.h"
+#include "widgets/uniMessages.h"
 
 #include <QDesktopServices>
 #include <QImage>

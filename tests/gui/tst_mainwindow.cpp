@@ -4,7 +4,7 @@
 
 #include "mainwindow/uniForms.h"
 #include "mainwindow/uniMain.h"
-#include "mainwindow/uniMessages.h"
+#include "widgets/uniMessages.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,13 +2,13 @@
 // result row, deleting, and the check of winnings.
 #include "guitest_tickets.h"
 
-#include "mainwindow/uniMessages.h"
 #include "model/uniIO.h"
 #include "tickets/uniCheckW.h"
 #include "tickets/uniLines.h"
 #include "tickets/uniNewTicket.h"
 #include "tickets/uniTicketWidgets.h"
 #include "tickets/uniTickets.h"
+#include "widgets/uniMessages.h"
 
 #include <QAction>
 #include <QComboBox>

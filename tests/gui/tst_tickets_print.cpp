@@ -78,7 +78,7 @@ void TestTicketsPrint::fullWheelPrintoutHasItsHeadingAndEveryLine()
 void TestTicketsPrint::conditionedWheelHasNoHeadingAndMayBeEmpty()
 {
     Fixture fx;
-    fx.LayFullWheel(2, 2);
+    fx.LayFullWheel(2, rav::tWheelKind::Conditioned);
     {
         const QString pdf = Pdf("cond.pdf");
         PdfPrinting printing(pdf);

@@ -3,9 +3,9 @@
 #include "guitest_wheels.h"
 
 #include "engine/uniProgress.h"
-#include "mainwindow/uniMessages.h"
-#include "mainwindow/uniWidgets.h"
 #include "model/uniIO.h"
+#include "widgets/uniMessages.h"
+#include "widgets/uniWidgets.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -178,7 +178,7 @@ void TestWheels::fullWheelFromTheCommandToTheViewer()
     bool shown = false;
     const ViewerState s = ClickAndView(f, "btnFullWheel", &shown);
     QVERIFY(shown);
-    QCOMPARE(f.st->WheelMode, 1);
+    QCOMPARE(f.st->WheelMode, tWheelKind::Full);
     QCOMPARE(s.description, QStringLiteral("Full Wheel (81 combinations)"));
     QCOMPARE(s.lines.size(), 81);
     QCOMPARE(s.lines[0], QStringLiteral("  1: 1 1 1 1 1 1 1 1 1 1 "));
@@ -210,7 +210,7 @@ void TestWheels::generatorRunsOncePerShowing()
     f.Mark({ "1", "1", "1", "1", "1", "1", "1", "1", "1", "1X" });
     TfrmProgress* p = f.main->FormTable().frmProgress;
     int runs = 0;
-    p->SetGeneratorHook([&](AppState& st, int) {
+    p->SetGeneratorHook([&](AppState& st, tWheelKind) {
         ++runs;
         // The dialog becomes active again while the generator works (a box
         // over it closed, say): that must not start a second generation.
@@ -242,7 +242,7 @@ void TestWheels::generationStartsWithoutActivation()
         st.Selection[p].Count = 2;
         st.Selection[p].Codes = { CodeHome, CodeAway, 0 };
     }
-    st.WheelMode = 1;
+    st.WheelMode = tWheelKind::Full;
     TfrmProgress p(st);
     // A window system that never makes the dialog active.
     struct EatActivation : QObject {
@@ -289,7 +289,7 @@ void TestWheels::conditionedWheelUsesTheBoxes()
     bool shown = false;
     ViewerState s = ClickAndView(f, "btnMakeConditioned", &shown);
     QVERIFY(shown);
-    QCOMPARE(f.st->WheelMode, 2);
+    QCOMPARE(f.st->WheelMode, tWheelKind::Conditioned);
     QCOMPARE(std::int64_t(f.st->CombinationCount), expected);
     QCOMPARE(s.description, QStringLiteral("Conditioned Wheel (%1 combinations)").arg(expected));
     QCOMPARE(s.lines.size(), qsizetype(std::min<std::int64_t>(expected, 10000)));
@@ -310,7 +310,7 @@ void TestWheels::boundsThatAreNoNumbersReportError()
     MainFixture f(10);
     f.Mark({ "1X", "1", "1", "1", "1", "1", "1", "1", "1", "1" });
     int runs = 0;
-    f.main->FormTable().frmProgress->SetGeneratorHook([&](AppState&, int) {
+    f.main->FormTable().frmProgress->SetGeneratorHook([&](AppState&, tWheelKind) {
         ++runs;
         return GenerationResult();
     });
@@ -332,7 +332,7 @@ void TestWheels::boundsThatAreNoNumbersReportError()
         }
     }
     QCOMPARE(runs, 0);
-    QCOMPARE(f.st->WheelMode, 0);
+    QCOMPARE(f.st->WheelMode, tWheelKind::None);
 }
 
 void TestWheels::minimumAboveMaximumOpensAnEmptyViewer()
@@ -400,7 +400,7 @@ void TestWheels::abbreviatedWithoutFittingWheel()
     guitest::MessageRecorder messages;
     f.Mark({ "1X2", "1X", "1", "1", "1", "1", "1", "1", "1", "1" });
     int runs = 0;
-    f.main->FormTable().frmProgress->SetGeneratorHook([&](AppState&, int) {
+    f.main->FormTable().frmProgress->SetGeneratorHook([&](AppState&, tWheelKind) {
         ++runs;
         return GenerationResult();
     });
@@ -424,7 +424,7 @@ void TestWheels::failedGenerationShowsNoViewer()
     QVERIFY(shown);
     QCOMPARE(f.st->CombinationCount, 81);
     TfrmProgress* p = f.main->FormTable().frmProgress;
-    p->SetGeneratorHook([](AppState& st, int) -> GenerationResult {
+    p->SetGeneratorHook([](AppState& st, tWheelKind) -> GenerationResult {
         // A generator that fails half way leaves rows it has written.
         st.CombinationCount = 7;
         throw RunError(QStringLiteral("I/O error 5"));
@@ -439,7 +439,7 @@ void TestWheels::failedGenerationShowsNoViewer()
     QCOMPARE(messages.Messages[0].Caption, QStringLiteral("Ravolin"));
     QCOMPARE(messages.Messages[0].Text, QStringLiteral("I/O error 5"));
 
-    p->SetGeneratorHook([](AppState& st, int) {
+    p->SetGeneratorHook([](AppState& st, tWheelKind) {
         st.CombinationCount = 0;
         GenerationResult r;
         r.Ok = false;

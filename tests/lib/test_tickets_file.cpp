@@ -119,7 +119,7 @@ TEST_F(TicketFolderTest, NineCombinationsGiveAOneDigitField)
 TEST_F(TicketFolderTest, EmptyWheelGivesTheTwoHeaderLinesOnly)
 {
     st_->CombinationCount = 0;
-    st_->WheelMode = 2;
+    st_->WheelMode = rav::tWheelKind::Conditioned;
     SaveTicket(*st_, QStringLiteral("empty"), QStringLiteral("Conditioned Wheel (0 combinations)"));
     EXPECT_EQ(ReadBytes(Folder() + QStringLiteral("empty.txt")),
         QByteArray("Ravolin - ") + kProductHost + "\r\nConditioned Wheel (0 combinations)\r\n");
@@ -260,13 +260,13 @@ TEST_F(TicketFolderTest, WheelPrintoutHasAHeadingOnlyForAFullWheel)
     EXPECT_EQ(WheelPrintLine(*st_, 1), QString::fromStdString(ExpectedLine(1, 6, 3)));
     EXPECT_EQ(WheelPrintLine(*st_, 729), QString::fromStdString(ExpectedLine(729, 6, 3)));
 
-    st_->WheelMode = 2;
+    st_->WheelMode = rav::tWheelKind::Conditioned;
     ASSERT_EQ(WheelPrintLineCount(*st_), 729);
     EXPECT_EQ(WheelPrintLine(*st_, 0), QString::fromStdString(ExpectedLine(1, 6, 3)));
-    st_->WheelMode = 3;
+    st_->WheelMode = rav::tWheelKind::Abbreviated;
     EXPECT_EQ(WheelPrintLineCount(*st_), 729);
 
-    st_->WheelMode = 2;
+    st_->WheelMode = rav::tWheelKind::Conditioned;
     st_->CombinationCount = 0;
     EXPECT_EQ(WheelPrintLineCount(*st_), 0);
 }

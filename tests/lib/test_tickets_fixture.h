@@ -91,7 +91,7 @@ protected:
             }
         }
         st_->CombinationCount = total;
-        st_->WheelMode = 1;
+        st_->WheelMode = rav::tWheelKind::Full;
     }
 
     // The ticket line of combination i of LayFullWheel, built with printf.

@@ -93,8 +93,8 @@ int main(int argc, char* argv[])
     rav::CreateForms(main, st);
     main.FormActivate();
     MarkSample(main);
-    main.findChild<QWidget*>(QStringLiteral("edtTL01"))->setProperty("text", "Arsenal");
-    main.findChild<QWidget*>(QStringLiteral("edtTR01"))->setProperty("text", "Chelsea");
+    main.findChild<QWidget*>(QStringLiteral("edtTL01"))->setProperty("text", QStringLiteral("Arsenal"));
+    main.findChild<QWidget*>(QStringLiteral("edtTR01"))->setProperty("text", QStringLiteral("Chelsea"));
     bool ok = Save(main, out + QStringLiteral("/main-window.png"));
 
     // The full wheel of the sample coupon in the viewer, and saved as a ticket.

@@ -1,0 +1,2 @@
+#include "dialog.h"
+#include "mainwindow/uniMain.h"

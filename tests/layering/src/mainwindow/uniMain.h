@@ -1,0 +1,3 @@
+#pragma once
+#include "games/dialog.h"
+#include "widgets/shared.h"
