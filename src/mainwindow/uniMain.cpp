@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 
 namespace rav {
@@ -115,6 +117,9 @@ TfrmMain::TfrmMain(AppState& state, QWidget* parent) : QMainWindow(parent), st_(
     BuildPanels(client);
     BuildStatus(client);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    for (QLineEdit* box : client->findChildren<QLineEdit*>()) {
+        box->installEventFilter(this);
+    }
 
     ShowPanel(0);
     StartUp();
@@ -389,7 +394,11 @@ void TfrmMain::BuildPanels(QWidget* parent)
     lstWheels_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstWheels_->setToolTip(QStringLiteral("Wheels list"));
     lstWheels_->setGeometry(24, 34, 325, 250);
+    // Whatever moves or clears the current row (a click, the arrow keys, a click
+    // below the last row) runs the recount, so the highlight follows the marks.
     connect(lstWheels_, &QListWidget::itemClicked, this, [this] { Recount(); });
+    connect(lstWheels_, &QListWidget::currentRowChanged, this, [this] { Recount(); });
+    connect(lstWheels_, &QListWidget::itemSelectionChanged, this, [this] { Recount(); });
 
     auto* grp = new QGroupBox(QStringLiteral(" Guarantee "), pnlAbb);
     grp->setObjectName(QStringLiteral("grpGuarantee"));
@@ -565,6 +574,8 @@ void TfrmMain::WriteStatusLine()
 
 void TfrmMain::HighlightWheel()
 {
+    // The list's own signals would run the recount again.
+    const QSignalBlocker block(lstWheels_);
     lstWheels_->clearSelection();
     lstWheels_->setCurrentRow(-1);
     const int index = FindWheel(st_, GuaranteeLevel());
@@ -614,7 +625,12 @@ int TfrmMain::CurrentPanel() const
 
 bool TfrmMain::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) {
+    if (e->type() == QEvent::Show && !languageShown_) {
+        // The first showing counts as becoming active, also where the window
+        // system never activates the window.
+        languageShown_ = true;
+        FormActivate();
+    } else if (e->type() == QEvent::WindowActivate) {
         // A message box that closed over this window does not count as a return.
         if (!TakeMessageBoxClosedOver(this)) {
             FormActivate();
@@ -624,6 +640,23 @@ bool TfrmMain::event(QEvent* e)
         TakeMessageBoxClosedOver(this);
     }
     return QMainWindow::event(e);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // A text box takes Ctrl+A and the like for itself; in this window the
+        // menu's commands come first. Left unaccepted, the key goes to the menu.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* a : menuBar()->findChildren<QAction*>()) {
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                e->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void TfrmMain::FormActivate()
