@@ -80,6 +80,7 @@ private slots:
     void viewerSaveButtonOpensTheDialog();
     void browserListsTheFolderOfTheOpenGame();
     void browserWithoutTickets();
+    void resultRowLiesInsideTheFrameForEveryPairCount();
     void browserPagesA25000Ticket();
     void browserPagesAreWholeForSmallTickets();
     void deleteWithoutQuestionAndClearAfterTheLast();
@@ -228,6 +229,30 @@ void TestTickets::browserListsTheFolderOfTheOpenGame()
     QVERIFY(!Find<QComboBox>(w, "cmb12")->isHidden());
     QVERIFY(Find<QComboBox>(w, "cmb13")->isHidden());
     QCOMPARE(Find<QComboBox>(w, "cmb01")->y(), 25 + 6);
+}
+
+void TestTickets::resultRowLiesInsideTheFrameForEveryPairCount()
+{
+    Fixture fx({ { "G10", 10 }, { "G11", 11 }, { "G12", 12 }, { "G13", 13 }, { "G14", 14 },
+        { "G15", 15 } });
+    TfrmTickets* w = fx.forms().frmTickets;
+    const QRect inside = Find<QWidget>(w, "shpOkvir")->geometry().adjusted(1, 1, -1, -1);
+    for (int game = 1; game <= 6; ++game) {
+        fx.st->CurrentGame = game;
+        w->FormActivate();
+        const int pairs = fx.st->CurrentPairs();
+        int lastBottom = 0;
+        for (int i = 1; i <= pairs; ++i) {
+            const QString nn = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QRect cmb = Find<QComboBox>(w, "cmb" + nn)->geometry();
+            const QRect label = Find<QLabel>(w, "lblN" + nn)->geometry();
+            QVERIFY2(inside.contains(cmb) && inside.contains(label),
+                qPrintable(QStringLiteral("selector %1 of %2").arg(i).arg(pairs)));
+            QVERIFY(cmb.top() > lastBottom);
+            lastBottom = cmb.bottom();
+        }
+        QVERIFY(w->rect().contains(inside));
+    }
 }
 
 void TestTickets::browserWithoutTickets()
