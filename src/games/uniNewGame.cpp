@@ -31,7 +31,7 @@ TfrmNewGame::TfrmNewGame(AppState& state, TfrmMain& main, QWidget* parent)
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
     txtName_->setMaxLength(30);
-    txtName_->setGeometry(88, 16, 299, 24);
+    txtName_->setGeometry(112, 16, 275, 24);
 
     auto* lblPairs = new QLabel(QStringLiteral("Pairs:"), this);
     lblPairs->setObjectName(QStringLiteral("lblPairs"));
@@ -44,7 +44,7 @@ TfrmNewGame::TfrmNewGame(AppState& state, TfrmMain& main, QWidget* parent)
         cmbPairs_->addItem(QString::number(n));
     }
     cmbPairs_->setCurrentIndex(1);
-    cmbPairs_->setGeometry(88, 50, 61, 24);
+    cmbPairs_->setGeometry(112, 50, 61, 24);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));

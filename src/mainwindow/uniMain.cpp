@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -48,6 +49,7 @@ constexpr int kClientWidth = 750;
 constexpr int kClientHeight = 522;
 constexpr int kGridWidth = 377;
 constexpr int kStatusHeight = 42;
+constexpr int kHeadingTop = 14; // the headings over the wheel list
 constexpr int kPictureLeft[3] = {312, 332, 352};
 const char* const kOutcomeText[3] = {"1", "X", "2"};
 const char* const kOutcomeLetter[3] = {"D", "N", "G"};
@@ -384,9 +386,9 @@ void TfrmMain::BuildPanels(QWidget* parent)
 
     // Abbreviated-wheel panel: the wheel list and the guarantee.
     QWidget* pnlAbb = makePanel("pnlAbb");
-    MakeLabel(pnlAbb, "lblTriples", QStringLiteral("Triples"), QPoint(24, 14));
-    MakeLabel(pnlAbb, "lblDoubles", QStringLiteral("Doubles"), QPoint(104, 14));
-    MakeLabel(pnlAbb, "lblCombinations", QStringLiteral("Combinations"), QPoint(204, 14));
+    MakeLabel(pnlAbb, "lblTriples", QStringLiteral("Triples"), QPoint(24, kHeadingTop));
+    MakeLabel(pnlAbb, "lblDoubles", QStringLiteral("Doubles"), QPoint(104, kHeadingTop));
+    MakeLabel(pnlAbb, "lblCombinations", QStringLiteral("Combinations"), QPoint(204, kHeadingTop));
     lstWheels_ = new QListWidget(pnlAbb);
     lstWheels_->setObjectName(QStringLiteral("lstWheels"));
     lstWheels_->setFont(FixedFont(19));
@@ -669,6 +671,56 @@ void TfrmMain::ApplyLanguage(const QString& name)
     // Every window that exists gets the language's captions; the settings file
     // is written last. A file that cannot be read is reported in the error box.
     ApplyLanguageToForms(*this, st_, name);
+    FitCaptions();
+}
+
+void TfrmMain::FitCaptions()
+{
+    // The coupon's buttons keep their equal widths while every caption fits;
+    // a longer caption takes room from the others.
+    constexpr int kRowLeft = 16;
+    constexpr int kRowWidth = 353;
+    constexpr int kGap = 7;
+    constexpr int kPadding = 10;
+    const char* const names[3] = {"btnClearTeams", "btnClearAll", "btnSelectAll"};
+    std::array<QPushButton*, 3> buttons{};
+    std::array<int, 3> need{};
+    const int equal = (kRowWidth - 2 * kGap) / 3;
+    int total = 0;
+    bool allFit = true;
+    for (int k = 0; k < 3; ++k) {
+        buttons[k] = pnlNumbers_->findChild<QPushButton*>(QLatin1String(names[k]));
+        need[k] = buttons[k]->fontMetrics().horizontalAdvance(buttons[k]->text()) + kPadding;
+        total += need[k];
+        allFit = allFit && need[k] <= equal;
+    }
+    const int spare = kRowWidth - 2 * kGap - total;
+    int left = kRowLeft;
+    for (int k = 0; k < 3; ++k) {
+        const int width = allFit || spare < 0 ? equal : need[k] + spare / 3 + (k == 2 ? spare % 3 : 0);
+        buttons[k]->setGeometry(left, buttons[k]->y(), width, buttons[k]->height());
+        left += width + kGap;
+    }
+
+    // The headings over the wheel list stand over their columns; a word too
+    // long for its column is set smaller.
+    const char* const headings[3] = {"lblTriples", "lblDoubles", "lblCombinations"};
+    const int columnEnd[3] = {100, 200, 349};
+    for (int k = 0; k < 3; ++k) {
+        auto* label = panels_->findChild<QLabel*>(QLatin1String(headings[k]));
+        QFont font = VerdanaFont(13);
+        for (int size = 13; size >= 8; --size) {
+            font.setPixelSize(size);
+            if (label->x() + QFontMetrics(font).horizontalAdvance(label->text()) <= columnEnd[k]) {
+                break;
+            }
+        }
+        label->setFont(font);
+        label->adjustSize();
+        // On the baseline of the headings that keep the full size.
+        const int drop = QFontMetrics(VerdanaFont(13)).ascent() - QFontMetrics(font).ascent();
+        label->move(label->x(), kHeadingTop + drop);
+    }
 }
 
 ConditionTexts TfrmMain::BoundTexts() const

@@ -92,6 +92,9 @@ private:
     void StartUp();
     void CreateTicketFolders();
     void HighlightWheel();
+    // Makes the captions a language gave fit: the coupon's three buttons share
+    // their row by need, the wheel list's headings shrink to their columns.
+    void FitCaptions();
 
     AppState& st_;
     Forms forms_;
