@@ -123,12 +123,34 @@ void TestTickets::newTicketWindowAndSave()
     QVERIFY(bytes.endsWith("\r\n729: 2-2-2-2-2-2-1-1-1-1\r\n"));
     QCOMPARE(bytes.count('\n'), 731);
     QCOMPARE(boxes.Messages.size(), 1);
-    QCOMPARE(boxes.Messages[0].Icon, QMessageBox::Question);
-    QCOMPARE(boxes.Messages[0].Caption, QStringLiteral("Confirm"));
+    QCOMPARE(boxes.Messages[0].Icon, QMessageBox::Information);
+    QCOMPARE(boxes.Messages[0].Caption, QStringLiteral("Ravolin"));
     QCOMPARE(boxes.Messages[0].Text, QStringLiteral("Ticket Saved"));
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     // The name stays for the next showing.
     QCOMPARE(name->text(), QStringLiteral("week 1"));
+
+    // Save again under the kept name: the earlier ticket is replaced only on Yes.
+    fx.LayFullWheel(1);
+    {
+        guitest::QuestionRecorder no(false);
+        dlg->setResult(QDialog::Rejected);
+        dlg->btnSaveClick();
+        QCOMPARE(no.Questions, QStringList{ QStringLiteral("Replace the ticket \"week 1\"?") });
+        QCOMPARE(fx.folder.ReadFile(QStringLiteral("tickets/10/week 1.txt")), bytes);
+        QCOMPARE(dlg->result(), int(QDialog::Rejected));
+        QCOMPARE(boxes.Messages.size(), 1);
+    }
+    guitest::QuestionRecorder yes(true);
+    dlg->btnSaveClick();
+    QCOMPARE(yes.Questions.size(), 1);
+    QCOMPARE(fx.folder.ReadFile(QStringLiteral("tickets/10/week 1.txt")).count('\n'), 5);
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    // A new name asks nothing.
+    name->setText(QStringLiteral("week 2"));
+    dlg->btnSaveClick();
+    QCOMPARE(yes.Questions.size(), 1);
+    QVERIFY(fx.folder.Exists(QStringLiteral("tickets/10/week 2.txt")));
 }
 
 void TestTickets::newTicketRefusesNamesAndKeepsTheDialogOpen()
@@ -139,8 +161,16 @@ void TestTickets::newTicketRefusesNamesAndKeepsTheDialogOpen()
     TfrmNewTicket* dlg = fx.forms().frmNewTicket;
     auto* name = Find<QLineEdit>(dlg, "txtTicketName");
     fx.folder.WriteFile(QStringLiteral("wheels/kept.txt"), "wheel\r\n");
-    for (const QString& bad : { QStringLiteral("../../wheels/kept"), QStringLiteral(".."),
-             QStringLiteral("a\\b"), QStringLiteral("tab\tname") }) {
+    // The reason stands on a second line.
+    const std::pair<QString, const char*> refused[] = {
+        { QStringLiteral("../../wheels/kept"), "A ticket name cannot contain /" },
+        { QStringLiteral(".."), "A ticket name cannot be . or .." },
+        { QStringLiteral("a\\b"), "A ticket name cannot contain \\" },
+        { QStringLiteral("tab\tname"), "A ticket name cannot contain control characters" },
+        { QString(300, QLatin1Char('n')), "This ticket name is too long" },
+        { QStringLiteral("x") + QChar(0xD800), "A ticket name cannot contain U+D800" },
+    };
+    for (const auto& [bad, reason] : refused) {
         boxes.Messages.clear();
         dlg->setResult(QDialog::Rejected);
         name->setText(bad);
@@ -148,7 +178,8 @@ void TestTickets::newTicketRefusesNamesAndKeepsTheDialogOpen()
         QCOMPARE(boxes.Messages.size(), 1);
         QCOMPARE(boxes.Messages[0].Icon, QMessageBox::Critical);
         QCOMPARE(boxes.Messages[0].Caption, QStringLiteral("Ravolin"));
-        QCOMPARE(boxes.Messages[0].Text, QStringLiteral("Invalid filename"));
+        QCOMPARE(boxes.Messages[0].Text,
+            QStringLiteral("Invalid filename\n") + QLatin1String(reason));
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
     }
     QCOMPARE(fx.folder.ReadFile(QStringLiteral("wheels/kept.txt")), QByteArray("wheel\r\n"));
