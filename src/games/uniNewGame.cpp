@@ -2,11 +2,13 @@
 
 #include "games/uniGameFiles.h"
 #include "games/uniGameList.h"
+#include "language/uniLanguage.h"
 #include "mainwindow/uniMain.h"
 #include "mainwindow/uniMessages.h"
 #include "mainwindow/uniWidgets.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,17 +66,42 @@ void TfrmNewGame::btnOKClick()
         return;
     }
     Guarded(this, [&] {
+        // The table as the folder holds it now, before anything is decided on it.
+        if (ReloadGamesKeepingOpenGame(st_)) {
+            FollowOpenGame();
+        }
+        const QString path = GameFilePath(st_, name);
+        if (QFileInfo::exists(path)) {
+            // The file belongs to a game of another name: replaced only on Yes.
+            QString existing = ReadGameName(path);
+            if (existing.isEmpty()) {
+                existing = QFileInfo(path).fileName();
+            }
+            if (existing != name && !AskYesNo(this, FillWord(st_.Words.LangReplaceGame, existing))) {
+                return;
+            }
+        } else if (ListGameNames(st_).size() >= MaxGames) {
+            // A 101st game would push a game out of the table.
+            ShowMessage(this, QMessageBox::Warning, QStringLiteral("Ravolin"),
+                        st_.Words.LangGameLimit);
+            return;
+        }
         WriteGameFile(st_, name, MinPairs + cmbPairs_->currentIndex());
         accept();
         // The new game is not opened. Should its file have replaced the open
         // game's own file with another pair count, the coupon follows it.
         if (ReloadGamesKeepingOpenGame(st_)) {
-            main_.RefreshWheelList();
-            main_.SetCaptionFromGame();
-            main_.LayoutRows();
-            main_.Recount();
+            FollowOpenGame();
         }
     });
+}
+
+void TfrmNewGame::FollowOpenGame()
+{
+    main_.RefreshWheelList();
+    main_.SetCaptionFromGame();
+    main_.LayoutRows();
+    main_.Recount();
 }
 
 void TfrmNewGame::btnCancelClick()
