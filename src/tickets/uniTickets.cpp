@@ -9,6 +9,7 @@
 #include "tickets/uniTicketWidgets.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStringListModel>
 
 #include <algorithm>
@@ -51,6 +53,19 @@ bool NameBefore(const QString& a, const QString& b)
         return c < 0;
     }
     return QFile::encodeName(a) < QFile::encodeName(b);
+}
+
+// The user's trash folder exists or can be made. Without it, moving a file to
+// the trash could put it in a place the user never looks.
+bool HomeTrashReady()
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Trash/");
+    if (!QDir::isAbsolutePath(trash)) {
+        return false;
+    }
+    QDir dir;
+    return dir.mkpath(trash + QStringLiteral("files")) && dir.mkpath(trash + QStringLiteral("info"));
 }
 
 } // namespace
@@ -353,8 +368,17 @@ void TfrmTickets::btnDeleteClick()
         return;
     }
     QListWidgetItem* item = selected.first();
-    // Deleted without a question; a failure is not reported.
-    QFile::remove(TicketFolder(st_) + item->data(Qt::UserRole).toString());
+    // The ticket goes to the desktop's trash, from where a wrong click can be
+    // undone. Where there is no trash, the file would be gone for good: ask first.
+    // A failure to delete is not reported.
+    const QString path = TicketFolder(st_) + item->data(Qt::UserRole).toString();
+    const QFileInfo file(path);
+    if ((file.exists() || file.isSymLink()) && !(HomeTrashReady() && QFile::moveToTrash(path))) {
+        if (!AskYesNo(this, FillWord(st_.Words.LangDeleteTicket, item->text()))) {
+            return;
+        }
+        QFile::remove(path);
+    }
     {
         const QSignalBlocker block(lstTickets_);
         delete lstTickets_->takeItem(lstTickets_->row(item));

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace rav;
 using guitest::Find;
@@ -84,6 +85,7 @@ private slots:
     void browserPagesA25000Ticket();
     void browserPagesAreWholeForSmallTickets();
     void deleteWithoutQuestionAndClearAfterTheLast();
+    void deleteWithoutATrashAsksFirst();
     void missingTicketFileIsReported();
     void checkWinningsShowsTheHitTable();
     void checkWinningsWithoutSelectionOrFile();
@@ -361,10 +363,31 @@ void TestTickets::browserPagesAreWholeForSmallTickets()
     COMPARE_PAGING(w, false, false, false, false);
 }
 
+namespace {
+
+// Points the desktop's data folder (and so its trash) at `path` while alive.
+class DataHome {
+public:
+    explicit DataHome(const QString& path)
+        : old_(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path));
+    }
+    ~DataHome() { qputenv("XDG_DATA_HOME", old_); }
+
+private:
+    QByteArray old_;
+};
+
+} // namespace
+
 void TestTickets::deleteWithoutQuestionAndClearAfterTheLast()
 {
     Fixture fx;
     guitest::MessageRecorder boxes;
+    // Deleted tickets go to the trash, here a trash of the test's own.
+    QTemporaryDir home;
+    const DataHome trash(home.path());
     fx.WriteTicket(QStringLiteral("one.txt"), Header("One") + "1: 1\r\n");
     fx.WriteTicket(QStringLiteral("two.txt"), Header("Two") + "1: X\r\n");
     TfrmTickets* w = fx.forms().frmTickets;
@@ -378,11 +401,50 @@ void TestTickets::deleteWithoutQuestionAndClearAfterTheLast()
     QCOMPARE(w->TicketNames(), QStringList{ "one" });
     QCOMPARE(w->Lines()[1], QStringLiteral("One"));
 
+    // In the trash whole, where the user can restore it from.
+    QFile trashed(home.path() + QStringLiteral("/Trash/files/two.txt"));
+    if (!trashed.exists()) {
+        QSKIP("the ticket folder is on another device than the test's trash");
+    }
+    QVERIFY(trashed.open(QIODevice::ReadOnly));
+    QCOMPARE(trashed.readAll(), Header("Two") + "1: X\r\n");
+
     w->btnDeleteClick();
     QVERIFY(!fx.folder.Exists(QStringLiteral("tickets/10/one.txt")));
     QVERIFY(w->TicketNames().isEmpty());
     QVERIFY(w->Lines().isEmpty());
     COMPARE_PAGING(w, false, false, false, false);
+    QVERIFY(boxes.Messages.isEmpty());
+}
+
+void TestTickets::deleteWithoutATrashAsksFirst()
+{
+    Fixture fx;
+    guitest::MessageRecorder boxes;
+    fx.WriteTicket(QStringLiteral("one.txt"), Header("One") + "1: 1\r\n");
+    // A data folder that cannot be made (a file stands in its way): no trash.
+    QTemporaryDir home;
+    QFile blocker(home.path() + QStringLiteral("/file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const DataHome trash(blocker.fileName() + QStringLiteral("/data"));
+    TfrmTickets* w = fx.forms().frmTickets;
+    w->FormActivate();
+    {
+        guitest::QuestionRecorder no(false);
+        w->btnDeleteClick();
+        if (no.Questions.isEmpty()) {
+            QSKIP("the system found a trash for the ticket folder elsewhere");
+        }
+        QCOMPARE(no.Questions,
+            QStringList{ QStringLiteral("There is no trash for the ticket \"one\". Delete it for good?") });
+        QVERIFY(fx.folder.Exists(QStringLiteral("tickets/10/one.txt")));
+        QCOMPARE(w->TicketNames(), QStringList{ "one" });
+    }
+    guitest::QuestionRecorder yes(true);
+    w->btnDeleteClick();
+    QVERIFY(!fx.folder.Exists(QStringLiteral("tickets/10/one.txt")));
+    QVERIFY(w->TicketNames().isEmpty());
     QVERIFY(boxes.Messages.isEmpty());
 }
 
