@@ -403,7 +403,7 @@ void TfrmTickets::btnPrintClick()
     printing_ = true;
     Guarded(this, [&] {
         PrintLines(this, lines.size(),
-            [&lines](std::int64_t i) { return lines.at(static_cast<qsizetype>(i)); });
+            [&lines](std::int64_t i) { return lines.at(static_cast<qsizetype>(i)); }, st_.Words);
     });
     printing_ = false;
 }
