@@ -97,7 +97,8 @@ private slots:
 
 void TestCaptions::everyCaptionFitsInEveryShippedLanguage()
 {
-    langtest::MainFixture f({ { "g", "Game", 15 } }, "Game", "English");
+    langtest::MainFixture f({ { QStringLiteral("g"), QStringLiteral("Game"), 15 } },
+        QStringLiteral("Game"), QStringLiteral("English"));
     const QStringList files
         = QDir(langtest::ShippedLanguages()).entryList({ QStringLiteral("*.lng") }, QDir::Files);
     QCOMPARE(files.size(), 7);
@@ -139,8 +140,9 @@ void TestCaptions::helpPagesNameTheCaptionsOfTheirLanguage()
     // What a help page sets in bold is a caption of its language ("File - Tickets"
     // names a menu and its entry), so a renamed caption shows in the test.
     const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
-    const QStringList symbols{ "1", "X", "2", "<<", "<", ">", ">>", "< Menu", "Guarantee." };
-    const QStringList terms{ "single", "double", "triple", "The wheel list" }; // defined in English
+    const QStringList symbols = QStringLiteral("1|X|2|<<|<|>|>>|< Menu|Guarantee.").split(QLatin1Char('|'));
+    // Terms the English page defines.
+    const QStringList terms = QStringLiteral("single|double|triple|The wheel list").split(QLatin1Char('|'));
     for (const QString& file :
         QDir(langtest::ShippedLanguages()).entryList({ QStringLiteral("*.lng") }, QDir::Files)) {
         const QString language = file.chopped(4);
@@ -149,7 +151,8 @@ void TestCaptions::helpPagesNameTheCaptionsOfTheirLanguage()
         for (tLangEntry e : ParseLanguageEntries(langtest::Shipped(file), cp)) {
             captions.insert(e.Text.remove(QLatin1Char('&')).remove(QStringLiteral("< ")).trimmed());
         }
-        const QString page = DecodeBytes(langtest::Shipped(language + "-help.htm"), cp);
+        const QString page
+            = DecodeBytes(langtest::Shipped(language + QStringLiteral("-help.htm")), cp);
         auto it = bold.globalMatch(page);
         QVERIFY(it.hasNext());
         while (it.hasNext()) {
