@@ -33,6 +33,16 @@ QStringList ListGameNames(const AppState& st)
     return names;
 }
 
+QString ReadGameName(const QString& path)
+{
+    try {
+        const QList<QByteArray> lines = ReadTextLines(path);
+        return lines.size() > 1 ? DecodeBytes(lines[1], CodePage::Windows1252) : QString();
+    } catch (const RunError&) {
+        return QString();
+    }
+}
+
 QStringList SortedForList(QStringList names)
 {
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -46,6 +56,9 @@ bool ReloadGamesKeepingOpenGame(AppState& st)
 {
     const bool hadGame = st.CurrentGame >= 1 && st.CurrentGame <= st.GameCount;
     const tLutrija open = hadGame ? st.Games[st.CurrentGame] : tLutrija{};
+    const auto oldGames = st.Games;
+    const int oldCount = st.GameCount;
+    const int oldCurrent = st.CurrentGame;
     LoadGameTable(st);
     int byName = 0;
     int byNameAndPairs = 0;
@@ -56,6 +69,14 @@ bool ReloadGamesKeepingOpenGame(AppState& st)
                 byNameAndPairs = i;
             }
         }
+    }
+    if (hadGame && byName == 0 && st.GameCount == MaxGames) {
+        // More game files than the table holds pushed the open game out of it:
+        // the table stays as it was rather than change the game under the user.
+        st.Games = oldGames;
+        st.GameCount = oldCount;
+        st.CurrentGame = oldCurrent;
+        return false;
     }
     st.CurrentGame = byNameAndPairs != 0 ? byNameAndPairs : (byName != 0 ? byName : 1);
     const tLutrija& now = st.Games[st.CurrentGame];

@@ -18,6 +18,9 @@ constexpr int MaxOpenListGames = 200;
 // opened.
 QStringList ListGameNames(const AppState& st);
 
+// The display name in line 2 of a game file; empty when it cannot be read.
+QString ReadGameName(const QString& path);
+
 // The names in the order the Open Game list keeps them: alphabetical without
 // regard to case, names equal but for case in byte order.
 QStringList SortedForList(QStringList names);
@@ -26,7 +29,8 @@ QStringList SortedForList(QStringList names);
 // again: the last game with its name and pair count, else the last with its
 // name, else game 1. Returns true when the open game's name or pair count is
 // no longer what it was (its file was replaced), so the coupon must be laid
-// out again.
+// out again. When the folder holds more games than the table and the open game
+// would fall out of it, the table is left as it was and false is returned.
 bool ReloadGamesKeepingOpenGame(AppState& st);
 
 } // namespace rav

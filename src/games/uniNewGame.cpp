@@ -2,10 +2,12 @@
 
 #include "games/uniGameFiles.h"
 #include "games/uniGameList.h"
+#include "language/uniLanguage.h"
 #include "widgets/uniMessages.h"
 #include "widgets/uniWidgets.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +31,7 @@ TfrmNewGame::TfrmNewGame(AppState& state, QWidget* parent)
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
     txtName_->setMaxLength(30);
-    txtName_->setGeometry(88, 16, 299, 24);
+    txtName_->setGeometry(112, 16, 275, 24);
 
     auto* lblPairs = new QLabel(QStringLiteral("Pairs:"), this);
     lblPairs->setObjectName(QStringLiteral("lblPairs"));
@@ -42,7 +44,7 @@ TfrmNewGame::TfrmNewGame(AppState& state, QWidget* parent)
         cmbPairs_->addItem(QString::number(n));
     }
     cmbPairs_->setCurrentIndex(1);
-    cmbPairs_->setGeometry(88, 50, 61, 24);
+    cmbPairs_->setGeometry(112, 50, 61, 24);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
@@ -62,6 +64,26 @@ void TfrmNewGame::btnOKClick()
         return;
     }
     Guarded(this, [&] {
+        // The table as the folder holds it now, before anything is decided on it.
+        if (ReloadGamesKeepingOpenGame(st_)) {
+            emit gameChanged();
+        }
+        const QString path = GameFilePath(st_, name);
+        if (QFileInfo::exists(path)) {
+            // The file belongs to a game of another name: replaced only on Yes.
+            QString existing = ReadGameName(path);
+            if (existing.isEmpty()) {
+                existing = QFileInfo(path).fileName();
+            }
+            if (existing != name && !AskYesNo(this, FillWord(st_.Words.LangReplaceGame, existing))) {
+                return;
+            }
+        } else if (ListGameNames(st_).size() >= MaxGames) {
+            // A 101st game would push a game out of the table.
+            ShowMessage(this, QMessageBox::Warning, QStringLiteral("Ravolin"),
+                        st_.Words.LangGameLimit);
+            return;
+        }
         WriteGameFile(st_, name, MinPairs + cmbPairs_->currentIndex());
         accept();
         // The new game is not opened. Should its file have replaced the open

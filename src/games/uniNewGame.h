@@ -17,6 +17,8 @@ public:
 
     // Writes the game file and reloads the game table, keeping the open game.
     // A name with no letter or digit does nothing and leaves the dialog open.
+    // A file of the same stem but another game's name is replaced only after
+    // the user says Yes; a game beyond the table's 100 is refused with a message.
     void btnOKClick();
     void btnCancelClick();
 

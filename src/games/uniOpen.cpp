@@ -67,6 +67,10 @@ void TfrmOpen::btnOpenClick()
             if (SelectGameByName(st_, name)) {
                 emit gameChanged();
                 accept();
+            } else if (ListGameNames(st_).contains(name)) {
+                // Listed, but beyond the 100 games the table holds.
+                ShowMessage(this, QMessageBox::Warning, QStringLiteral("Ravolin"),
+                            st_.Words.LangGameBeyondLimit);
             } else {
                 // The file went away meanwhile: the list shows what is there now.
                 if (openGameChanged) {

@@ -61,6 +61,17 @@ std::vector<tLangKey> BuildKeyTable()
         { "Please Wait", { { F::Progress, "" } }, nullptr, true },
         { "Calculating", { { F::Progress, "lblcalc" } }, nullptr, true },
         { "Check Winnings", { { F::Tickets, "btnCheckW" } } },
+        { "Replace Ticket", {}, &tUiWords::LangReplaceTicket },
+        { "Replace Game", {}, &tUiWords::LangReplaceGame },
+        { "Game Limit", {}, &tUiWords::LangGameLimit },
+        { "Game Beyond Limit", {}, &tUiWords::LangGameBeyondLimit },
+        { "Delete Ticket", {}, &tUiWords::LangDeleteTicket },
+        { "Print Pages", {}, &tUiWords::LangPrintPages },
+        { "Printing", {}, &tUiWords::LangPrinting },
+        { "Name Cannot Contain", {}, &tUiWords::LangNameCannotContain },
+        { "Name Control Characters", {}, &tUiWords::LangNameControl },
+        { "Name Too Long", {}, &tUiWords::LangNameTooLong },
+        { "Name Dots", {}, &tUiWords::LangNameDots },
     };
 }
 
@@ -75,6 +86,17 @@ const std::vector<tLangKey>& LanguageKeyTable()
 {
     static const std::vector<tLangKey> table = BuildKeyTable();
     return table;
+}
+
+QString FillWord(const QString& word, const QString& first, const QString& second)
+{
+    QString text = word;
+    if (!text.contains(QLatin1String("%1"))) {
+        // A translation that lost its place holder still names what it asks about.
+        text += QStringLiteral(" %1");
+    }
+    text.replace(QLatin1String("%1"), first);
+    return text.replace(QLatin1String("%2"), second);
 }
 
 const tLangKey* FindLanguageKey(const QString& key)

@@ -51,8 +51,13 @@ struct tLangKey {
     bool Ellipsis = false;
 };
 
-// The 45 keys the program knows, in the program's order.
+// The keys the program knows, in the program's order: the 45 captions and words
+// of the first table, then the questions and reasons added after them.
 const std::vector<tLangKey>& LanguageKeyTable();
+
+// A word with its place holders filled: "%1" by `first`, "%2" by `second`. A
+// word without "%1" gets `first` after a blank.
+QString FillWord(const QString& word, const QString& first, const QString& second = QString());
 
 // The row of the key table for `key` (exact, case-sensitive); nullptr if none.
 const tLangKey* FindLanguageKey(const QString& key);

@@ -18,8 +18,10 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 
 namespace rav {
@@ -46,6 +49,7 @@ constexpr int kClientWidth = 750;
 constexpr int kClientHeight = 522;
 constexpr int kGridWidth = 377;
 constexpr int kStatusHeight = 42;
+constexpr int kHeadingTop = 14; // the headings over the wheel list
 constexpr int kPictureLeft[3] = {312, 332, 352};
 const char* const kOutcomeText[3] = {"1", "X", "2"};
 const char* const kOutcomeLetter[3] = {"D", "N", "G"};
@@ -115,6 +119,9 @@ TfrmMain::TfrmMain(AppState& state, QWidget* parent) : QMainWindow(parent), st_(
     BuildPanels(client);
     BuildStatus(client);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    for (QLineEdit* box : client->findChildren<QLineEdit*>()) {
+        box->installEventFilter(this);
+    }
 
     ShowPanel(0);
     StartUp();
@@ -383,9 +390,9 @@ void TfrmMain::BuildPanels(QWidget* parent)
 
     // Abbreviated-wheel panel: the wheel list and the guarantee.
     QWidget* pnlAbb = makePanel("pnlAbb");
-    MakeLabel(pnlAbb, "lblTriples", QStringLiteral("Triples"), QPoint(24, 14));
-    MakeLabel(pnlAbb, "lblDoubles", QStringLiteral("Doubles"), QPoint(104, 14));
-    MakeLabel(pnlAbb, "lblCombinations", QStringLiteral("Combinations"), QPoint(204, 14));
+    MakeLabel(pnlAbb, "lblTriples", QStringLiteral("Triples"), QPoint(24, kHeadingTop));
+    MakeLabel(pnlAbb, "lblDoubles", QStringLiteral("Doubles"), QPoint(104, kHeadingTop));
+    MakeLabel(pnlAbb, "lblCombinations", QStringLiteral("Combinations"), QPoint(204, kHeadingTop));
     lstWheels_ = new QListWidget(pnlAbb);
     lstWheels_->setObjectName(QStringLiteral("lstWheels"));
     lstWheels_->setFont(FixedFont(19));
@@ -393,7 +400,11 @@ void TfrmMain::BuildPanels(QWidget* parent)
     lstWheels_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstWheels_->setToolTip(QStringLiteral("Wheels list"));
     lstWheels_->setGeometry(24, 34, 325, 250);
+    // Whatever moves or clears the current row (a click, the arrow keys, a click
+    // below the last row) runs the recount, so the highlight follows the marks.
     connect(lstWheels_, &QListWidget::itemClicked, this, [this] { Recount(); });
+    connect(lstWheels_, &QListWidget::currentRowChanged, this, [this] { Recount(); });
+    connect(lstWheels_, &QListWidget::itemSelectionChanged, this, [this] { Recount(); });
 
     auto* grp = new QGroupBox(QStringLiteral(" Guarantee "), pnlAbb);
     grp->setObjectName(QStringLiteral("grpGuarantee"));
@@ -577,6 +588,8 @@ void TfrmMain::WriteStatusLine()
 
 void TfrmMain::HighlightWheel()
 {
+    // The list's own signals would run the recount again.
+    const QSignalBlocker block(lstWheels_);
     lstWheels_->clearSelection();
     lstWheels_->setCurrentRow(-1);
     const int index = FindWheel(st_, GuaranteeLevel());
@@ -626,7 +639,12 @@ int TfrmMain::CurrentPanel() const
 
 bool TfrmMain::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) {
+    if (e->type() == QEvent::Show && !languageShown_) {
+        // The first showing counts as becoming active, also where the window
+        // system never activates the window.
+        languageShown_ = true;
+        FormActivate();
+    } else if (e->type() == QEvent::WindowActivate) {
         // A message box that closed over this window does not count as a return.
         if (!TakeMessageBoxClosedOver(this)) {
             FormActivate();
@@ -636,6 +654,23 @@ bool TfrmMain::event(QEvent* e)
         TakeMessageBoxClosedOver(this);
     }
     return QMainWindow::event(e);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // A text box takes Ctrl+A and the like for itself; in this window the
+        // menu's commands come first. Left unaccepted, the key goes to the menu.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* a : menuBar()->findChildren<QAction*>()) {
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                e->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void TfrmMain::FormActivate()
@@ -650,6 +685,56 @@ void TfrmMain::ApplyLanguage(const QString& name)
     const LanguageWindows windows{[this](FormId form) { return FormWindow(*this, form); },
                                   [this] { WriteStatusLine(); }};
     ApplyLanguageToForms(windows, st_, name);
+    FitCaptions();
+}
+
+void TfrmMain::FitCaptions()
+{
+    // The coupon's buttons keep their equal widths while every caption fits;
+    // a longer caption takes room from the others.
+    constexpr int kRowLeft = 16;
+    constexpr int kRowWidth = 353;
+    constexpr int kGap = 7;
+    constexpr int kPadding = 10;
+    const char* const names[3] = {"btnClearTeams", "btnClearAll", "btnSelectAll"};
+    std::array<QPushButton*, 3> buttons{};
+    std::array<int, 3> need{};
+    const int equal = (kRowWidth - 2 * kGap) / 3;
+    int total = 0;
+    bool allFit = true;
+    for (int k = 0; k < 3; ++k) {
+        buttons[k] = pnlNumbers_->findChild<QPushButton*>(QLatin1String(names[k]));
+        need[k] = buttons[k]->fontMetrics().horizontalAdvance(buttons[k]->text()) + kPadding;
+        total += need[k];
+        allFit = allFit && need[k] <= equal;
+    }
+    const int spare = kRowWidth - 2 * kGap - total;
+    int left = kRowLeft;
+    for (int k = 0; k < 3; ++k) {
+        const int width = allFit || spare < 0 ? equal : need[k] + spare / 3 + (k == 2 ? spare % 3 : 0);
+        buttons[k]->setGeometry(left, buttons[k]->y(), width, buttons[k]->height());
+        left += width + kGap;
+    }
+
+    // The headings over the wheel list stand over their columns; a word too
+    // long for its column is set smaller.
+    const char* const headings[3] = {"lblTriples", "lblDoubles", "lblCombinations"};
+    const int columnEnd[3] = {100, 200, 349};
+    for (int k = 0; k < 3; ++k) {
+        auto* label = panels_->findChild<QLabel*>(QLatin1String(headings[k]));
+        QFont font = VerdanaFont(13);
+        for (int size = 13; size >= 8; --size) {
+            font.setPixelSize(size);
+            if (label->x() + QFontMetrics(font).horizontalAdvance(label->text()) <= columnEnd[k]) {
+                break;
+            }
+        }
+        label->setFont(font);
+        label->adjustSize();
+        // On the baseline of the headings that keep the full size.
+        const int drop = QFontMetrics(VerdanaFont(13)).ascent() - QFontMetrics(font).ascent();
+        label->move(label->x(), kHeadingTop + drop);
+    }
 }
 
 ConditionTexts TfrmMain::BoundTexts() const

@@ -84,6 +84,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // The menu's shortcuts win over the text boxes' own keys (Ctrl+A, Ctrl+D).
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void BuildMenu();
@@ -93,6 +95,9 @@ private:
     void StartUp();
     void CreateTicketFolders();
     void HighlightWheel();
+    // Makes the captions a language gave fit: the coupon's three buttons share
+    // their row by need, the wheel list's headings shrink to their columns.
+    void FitCaptions();
 
     AppState& st_;
     Forms forms_;
@@ -116,6 +121,7 @@ private:
     // The bound boxes in the order Min1, MinX, Min2, Max1, MaxX, Max2.
     std::array<QLineEdit*, 6> edtBounds_{};
     std::array<QAction*, 10> mnuLang_{};
+    bool languageShown_ = false; // the language was applied at the first showing
 };
 
 } // namespace rav

@@ -84,6 +84,22 @@ struct tUiWords {
     QString LangCancel;
     QString LangClose;
     QString LangOf;
+    // Questions and reasons of the program's own. They hold the English text
+    // until a language gives its own; "%1" and "%2" stand for a name or a number.
+    QString LangReplaceTicket = QStringLiteral("Replace the ticket \"%1\"?");
+    QString LangReplaceGame = QStringLiteral("Replace the game \"%1\"?");
+    QString LangGameLimit = QStringLiteral(
+        "Ravolin holds at most 100 games. Remove a game file from the data folder first.");
+    QString LangGameBeyondLimit = QStringLiteral(
+        "Ravolin holds at most 100 games: this one is not among them and cannot be opened.");
+    QString LangDeleteTicket
+        = QStringLiteral("There is no trash for the ticket \"%1\". Delete it for good?");
+    QString LangPrintPages = QStringLiteral("This print job has %1 pages. Print them all?");
+    QString LangPrinting = QStringLiteral("Printing page %1 of %2");
+    QString LangNameCannotContain = QStringLiteral("A ticket name cannot contain %1");
+    QString LangNameControl = QStringLiteral("A ticket name cannot contain control characters");
+    QString LangNameTooLong = QStringLiteral("This ticket name is too long");
+    QString LangNameDots = QStringLiteral("A ticket name cannot be . or ..");
 };
 
 // Counts of the open game's marks over pairs 1..n.

@@ -1,10 +1,13 @@
 #include "uniNewTicket.h"
 
+#include "language/uniLanguage.h"
+#include "tickets/uniLines.h"
 #include "tickets/uniTicketFile.h"
 #include "tickets/uniTicketWidgets.h"
 #include "widgets/uniMessages.h"
 #include "widgets/uniWidgets.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +53,16 @@ void TfrmNewTicket::btnSaveClick()
     if (name.isEmpty()) {
         return;
     }
+    const QString reason = NameFaultReason(name);
+    if (!reason.isEmpty()) {
+        ShowErrorBox(this, QStringLiteral("Invalid filename\n") + reason);
+        return;
+    }
+    // Save keeps the last name: an earlier ticket is replaced only when the user says so.
+    if (QFileInfo::exists(TicketPath(st_, name))
+        && !AskYesNo(this, FillWord(st_.Words.LangReplaceTicket, name))) {
+        return;
+    }
     const bool saved = Guarded(this, [&] {
         WaitCursor wait(st_.CombinationCount > kBusyLines);
         SaveTicket(st_, name, Description());
@@ -57,8 +70,27 @@ void TfrmNewTicket::btnSaveClick()
     if (!saved) {
         return;
     }
-    ShowMessage(this, QMessageBox::Question, QStringLiteral("Confirm"), st_.Words.LangTicketSaved);
+    ShowMessage(this, QMessageBox::Information, QStringLiteral("Ravolin"), st_.Words.LangTicketSaved);
     accept();
+}
+
+QString TfrmNewTicket::NameFaultReason(const QString& name) const
+{
+    QString character;
+    switch (TicketNameFault(name, &character)) {
+    case tTicketNameFault::Character:
+        return FillWord(st_.Words.LangNameCannotContain, character);
+    case tTicketNameFault::Control:
+        return st_.Words.LangNameControl;
+    case tTicketNameFault::Dots:
+        return st_.Words.LangNameDots;
+    case tTicketNameFault::TooLong:
+        return st_.Words.LangNameTooLong;
+    case tTicketNameFault::None:
+    case tTicketNameFault::Empty:
+        break;
+    }
+    return QString();
 }
 
 void TfrmNewTicket::btnCancelClick()

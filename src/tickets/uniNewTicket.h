@@ -20,8 +20,9 @@ public:
     TfrmNewTicket(AppState& state, std::function<QString()> description, QWidget* parent = nullptr);
 
     // Writes the ticket under the typed name. An empty name does nothing; a
-    // refused name or a failed write shows the error box and keeps the dialog
-    // open; on success "Ticket Saved" is confirmed and the dialog closes.
+    // refused name (with its reason) or a failed write shows the error box and
+    // keeps the dialog open; a ticket of that name is replaced only after the
+    // user says Yes; on success "Ticket Saved" is shown and the dialog closes.
     void btnSaveClick();
     void btnCancelClick();
 
@@ -29,6 +30,9 @@ public:
     QString Description() const;
 
 private:
+    // The reason a name is refused, in the current language; empty when it is not.
+    QString NameFaultReason(const QString& name) const;
+
     AppState& st_;
     std::function<QString()> description_;
     QLabel* lblEnterName_ = nullptr;

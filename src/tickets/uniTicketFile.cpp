@@ -117,32 +117,45 @@ QString TicketPath(const AppState& st, const QString& name)
 
 bool IsValidTicketName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
-        return false;
+    return TicketNameFault(name) == tTicketNameFault::None;
+}
+
+tTicketNameFault TicketNameFault(const QString& name, QString* character)
+{
+    if (name.isEmpty()) {
+        return tTicketNameFault::Empty;
     }
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        return tTicketNameFault::Dots;
+    }
+    const auto refused = [character](const QString& c) {
+        if (character != nullptr) {
+            *character = c;
+        }
+        return tTicketNameFault::Character;
+    };
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
         if (c == QLatin1Char('/') || c == QLatin1Char('\\')) {
-            return false;
+            return refused(QString(c));
         }
         if (c.category() == QChar::Other_Control) {
-            return false;
+            return tTicketNameFault::Control;
         }
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= name.size() || !name.at(i + 1).isLowSurrogate()) {
-                return false;
-            }
+        const bool paired = c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        if (paired) {
             ++i;
-        } else if (c.isLowSurrogate()) {
-            return false;
+        } else if (c.isSurrogate()) {
+            return refused(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
         }
     }
     const QString fileName = name + QStringLiteral(".txt");
 #ifdef _WIN32
-    return fileName.size() <= kMaxFileNameBytes;
+    const bool fits = fileName.size() <= kMaxFileNameBytes;
 #else
-    return QFile::encodeName(fileName).size() <= kMaxFileNameBytes;
+    const bool fits = QFile::encodeName(fileName).size() <= kMaxFileNameBytes;
 #endif
+    return fits ? tTicketNameFault::None : tTicketNameFault::TooLong;
 }
 
 void WriteTicket(const QString& path, const AppState& st, const QByteArray& description,

@@ -45,6 +45,11 @@ QString TicketPath(const AppState& st, const QString& name);
 // enough for the file system.
 bool IsValidTicketName(const QString& name);
 
+// Why a ticket name is refused. `character`, when given, receives the refused
+// character of a Character fault ("/", "\\", or an unpaired surrogate as U+xxxx).
+enum class tTicketNameFault { None, Empty, Character, Control, Dots, TooLong };
+tTicketNameFault TicketNameFault(const QString& name, QString* character = nullptr);
+
 // Called between blocks while a ticket is written or read, with the number of
 // lines done so far; lets a window keep showing that it is busy.
 using TicketProgress = std::function<void(std::int64_t linesDone)>;

@@ -446,8 +446,13 @@ QStringList HitTableLines(const tHitTable& table, int pairs)
 int ResultSelectorTop(int i, int pairs)
 {
     static constexpr int offset[6] = { 8, 7, 6, 4, 2, 1 };
-    const int o = pairs >= MinPairs && pairs <= MaxPairs ? offset[pairs - MinPairs] : 0;
-    return 30 * (i - 1) + 25 + o;
+    // 14 and 15 selectors at a pitch of 30 would run out of the frame (and 15 out
+    // of the window): they stand closer, so the last still ends inside the frame.
+    static constexpr int pitch[6] = { 30, 30, 30, 30, 28, 26 };
+    const bool known = pairs >= MinPairs && pairs <= MaxPairs;
+    const int o = known ? offset[pairs - MinPairs] : 0;
+    const int step = known ? pitch[pairs - MinPairs] : 30;
+    return step * (i - 1) + 25 + o;
 }
 
 int ResultLabelLeft(int i)

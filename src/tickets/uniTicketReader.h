@@ -189,7 +189,8 @@ tHitTable CheckTicket(
 QStringList HitTableLines(const tHitTable& table, int pairs);
 
 // The top of result selector i (1..15) in the tickets browser for a game of
-// `pairs` pairs; its number label sits 4 pixels lower.
+// `pairs` pairs; its number label sits 4 pixels lower. For every pair count the
+// selectors of the game lie inside the browser's frame.
 int ResultSelectorTop(int i, int pairs);
 
 // The left edge of the number label of selector i.

@@ -23,11 +23,18 @@ inline const QColor kTicketWindowColor(236, 235, 221);
 // Shows the printer dialog and, when the user confirms, prints `count` lines
 // (line(i) for i from 0) as one job titled "Ravolin", in a fixed-pitch face at
 // 12 points over the printable area, a new page whenever one is full. Nothing is
-// printed when the dialog is cancelled. Returns true when the job was printed.
+// printed when the dialog is cancelled. A job of more than 200 pages is printed
+// only when the user says Yes to its page count; a long job shows its progress
+// with a Cancel that stops it. Returns true when the job was printed whole.
 // The lines are drawn one page at a time, so a wheel of millions of lines is
-// never held whole.
-bool PrintLines(
-    QWidget* parent, std::int64_t count, const std::function<QString(std::int64_t)>& line);
+// never held whole. The questions take their texts from `words`.
+bool PrintLines(QWidget* parent, std::int64_t count,
+    const std::function<QString(std::int64_t)>& line, const tUiWords& words);
+
+// A print job of more pages than this asks first.
+inline constexpr std::int64_t kAskPages = 200;
+// The print progress shows once a job has run this long.
+inline constexpr int kProgressDelayMs = 500;
 
 // Prints the last wheel: the heading of a full wheel, then every combination
 // in the ticket line layout.

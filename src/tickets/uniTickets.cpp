@@ -8,6 +8,7 @@
 #include "widgets/uniWidgets.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStringListModel>
 
 #include <algorithm>
@@ -50,6 +52,19 @@ bool NameBefore(const QString& a, const QString& b)
         return c < 0;
     }
     return QFile::encodeName(a) < QFile::encodeName(b);
+}
+
+// The user's trash folder exists or can be made. Without it, moving a file to
+// the trash could put it in a place the user never looks.
+bool HomeTrashReady()
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Trash/");
+    if (!QDir::isAbsolutePath(trash)) {
+        return false;
+    }
+    QDir dir;
+    return dir.mkpath(trash + QStringLiteral("files")) && dir.mkpath(trash + QStringLiteral("info"));
 }
 
 } // namespace
@@ -351,8 +366,17 @@ void TfrmTickets::btnDeleteClick()
         return;
     }
     QListWidgetItem* item = selected.first();
-    // Deleted without a question; a failure is not reported.
-    QFile::remove(TicketFolder(st_) + item->data(Qt::UserRole).toString());
+    // The ticket goes to the desktop's trash, from where a wrong click can be
+    // undone. Where there is no trash, the file would be gone for good: ask first.
+    // A failure to delete is not reported.
+    const QString path = TicketFolder(st_) + item->data(Qt::UserRole).toString();
+    const QFileInfo file(path);
+    if ((file.exists() || file.isSymLink()) && !(HomeTrashReady() && QFile::moveToTrash(path))) {
+        if (!AskYesNo(this, FillWord(st_.Words.LangDeleteTicket, item->text()))) {
+            return;
+        }
+        QFile::remove(path);
+    }
     {
         const QSignalBlocker block(lstTickets_);
         delete lstTickets_->takeItem(lstTickets_->row(item));
@@ -377,7 +401,7 @@ void TfrmTickets::btnPrintClick()
     printing_ = true;
     Guarded(this, [&] {
         PrintLines(this, lines.size(),
-            [&lines](std::int64_t i) { return lines.at(static_cast<qsizetype>(i)); });
+            [&lines](std::int64_t i) { return lines.at(static_cast<qsizetype>(i)); }, st_.Words);
     });
     printing_ = false;
 }

@@ -18,6 +18,12 @@ MessageHook& Hook()
     return hook;
 }
 
+QuestionHook& Question()
+{
+    static QuestionHook hook;
+    return hook;
+}
+
 QPointer<QWidget> g_closedOver;
 bool g_boxClosed = false;
 
@@ -43,6 +49,32 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption
     }
     g_closedOver = over;
     g_boxClosed = true;
+}
+
+void SetQuestionHook(QuestionHook hook)
+{
+    Question() = std::move(hook);
+}
+
+bool AskYesNo(QWidget* parent, const QString& text)
+{
+    QWidget* over = QApplication::activeWindow();
+    if (over == nullptr && parent != nullptr) {
+        over = parent->window();
+    }
+    bool yes = false;
+    if (Question()) {
+        yes = Question()(text);
+    } else {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Ravolin"), text,
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        yes = box.exec() == QMessageBox::Yes;
+    }
+    g_closedOver = over;
+    g_boxClosed = true;
+    return yes;
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text)

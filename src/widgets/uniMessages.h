@@ -17,6 +17,10 @@ namespace rav {
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                  const QString& text);
 
+// Asks a question in a box titled "Ravolin" with the buttons Yes and No, No the
+// default (Enter and Escape both answer No). True when the answer is Yes.
+bool AskYesNo(QWidget* parent, const QString& text);
+
 // The application's error box: the text in a critical box titled "Ravolin".
 void ShowErrorBox(QWidget* parent, const QString& text);
 
@@ -34,5 +38,8 @@ bool TakeMessageBoxClosedOver(const QWidget* window);
 // Tests replace the boxes with a recorder; pass an empty function to restore.
 using MessageHook = std::function<void(QMessageBox::Icon, const QString&, const QString&)>;
 void SetMessageHook(MessageHook hook);
+// Tests answer the questions; the hook gets the text and returns the answer.
+using QuestionHook = std::function<bool(const QString&)>;
+void SetQuestionHook(QuestionHook hook);
 
 } // namespace rav

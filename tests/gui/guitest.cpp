@@ -73,6 +73,20 @@ MessageRecorder::~MessageRecorder()
     rav::SetMessageHook({});
 }
 
+QuestionRecorder::QuestionRecorder(bool answer)
+    : Answer(answer)
+{
+    rav::SetQuestionHook([this](const QString& text) {
+        Questions.append(text);
+        return Answer;
+    });
+}
+
+QuestionRecorder::~QuestionRecorder()
+{
+    rav::SetQuestionHook({});
+}
+
 void SetEnglishWords(rav::AppState& st)
 {
     rav::tUiWords& w = st.Words;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -43,6 +44,16 @@ public:
     MessageRecorder();
     ~MessageRecorder();
     QList<Message> Messages;
+};
+
+// Answers every Yes/No question with `Answer` and records its text, for the
+// life of the object.
+class QuestionRecorder {
+public:
+    explicit QuestionRecorder(bool answer);
+    ~QuestionRecorder();
+    bool Answer;
+    QStringList Questions;
 };
 
 // The English words of the status line, guarantee captions and descriptions.

@@ -155,6 +155,23 @@ void TestAbbreviated::highlightFollowsMarksAndGuaranteeNotAClick()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
     QCOMPARE(list->currentRow(), 2);
+    // Nor do the arrow keys or a click below the last row move it for good.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    list->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(SelectedLine(w), Line(1, 2, 6));
+    }
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    QVERIFY(last.bottom() + 20 < list->viewport()->height());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 15));
+    QCOMPARE(SelectedLine(w), Line(1, 2, 6));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(2)).center());
+    QCOMPARE(SelectedLine(w), Line(1, 2, 6));
 
     // The guarantee buttons refill the list and move the highlight with it.
     Find<QRadioButton>(&w, "rad2")->click();

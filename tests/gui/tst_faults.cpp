@@ -110,9 +110,11 @@ QStringList FilesIn(const QString& folder)
 
 const QByteArray kOldTicket = "old ticket\r\n";
 
-// Saves the state's wheel as ticket `name` through the save dialog.
+// Saves the state's wheel as ticket `name` through the save dialog, saying Yes
+// to replacing a ticket of that name.
 void SaveThroughDialog(ticketgui::Fixture& fx, const QString& name)
 {
+    guitest::QuestionRecorder replace(true);
     TfrmNewTicket* dlg = fx.forms().frmNewTicket;
     Find<QLineEdit>(dlg, "txtTicketName")->setText(name);
     dlg->setResult(QDialog::Rejected);
@@ -193,6 +195,7 @@ void TestFaults::gameFileSaveOnAFullDiskAndRefused()
 {
     ticketgui::Fixture fx;
     guitest::MessageRecorder boxes;
+    guitest::QuestionRecorder replace(true);
     const QByteArray old = fx.folder.ReadFile(QStringLiteral("data/g1.def"));
     QVERIFY(!old.isEmpty());
     TfrmNewGame* dlg = fx.forms().frmNewGame;

@@ -53,6 +53,8 @@ private slots:
     void newGameWithoutLettersOrDigitsDoesNothing();
     void newGameCancelWritesNothing();
     void newGameReplacingTheOpenGamesFile();
+    void newGameAsksBeforeReplacingAnotherGame();
+    void hundredGamesAtMost();
     void openListIsSortedAndBuiltFromTheFolder();
     void openTenPairsAfterFifteen();
     void openingTheOpenGameClearsTheMarks();
@@ -181,6 +183,89 @@ void TestGames::newGameReplacingTheOpenGamesFile()
     QCOMPARE(CountSelection(*f.st).Triples, 0);
     QVERIFY(!f.main->IsMarked(1, 0));
     QVERIFY(boxes.Messages.isEmpty());
+}
+
+void TestGames::newGameAsksBeforeReplacingAnotherGame()
+{
+    MainFixture f({ { "Sundaypools", "Sunday pools", 13 }, { "b", "Beta", 12 } }, "Beta", "English");
+    f.Start();
+    guitest::MessageRecorder boxes;
+    const QByteArray old = f.folder.ReadFile("data/Sundaypools.def");
+    TfrmNewGame* d = f.Forms().frmNewGame;
+    d->show();
+    Find<QLineEdit>(d, "txtName")->setText(QStringLiteral("Sunday-pools"));
+    Find<QComboBox>(d, "cmbPairs")->setCurrentIndex(0);
+    {
+        guitest::QuestionRecorder no(false);
+        d->setResult(QDialog::Rejected);
+        d->btnOKClick();
+        QCOMPARE(no.Questions, QStringList{ QStringLiteral("Replace the game \"Sunday pools\"?") });
+        QCOMPARE(f.folder.ReadFile("data/Sundaypools.def"), old);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+    }
+    guitest::QuestionRecorder yes(true);
+    d->btnOKClick();
+    QCOMPARE(f.folder.ReadFile("data/Sundaypools.def"),
+        guitest::CrLf({ "[DO NOT CHANGE THIS FILE]", "Sunday-pools", "10", "10" }));
+    QVERIFY(!d->isVisible());
+    QCOMPARE(f.st->Games[f.st->CurrentGame].Name, QStringLiteral("Beta"));
+    QVERIFY(boxes.Messages.isEmpty());
+}
+
+void TestGames::hundredGamesAtMost()
+{
+    MainFixture f({}, "Game 099", "English");
+    for (int i = 0; i < 100; ++i) {
+        f.folder.AddGame(QStringLiteral("g%1").arg(i, 3, 10, QLatin1Char('0')),
+            QStringLiteral("Game %1").arg(i, 3, 10, QLatin1Char('0')), 13);
+    }
+    f.Start();
+    guitest::MessageRecorder boxes;
+    QCOMPARE(f.st->Games[f.st->CurrentGame].Name, QStringLiteral("Game 099"));
+    f.main->ToggleOutcome(1, 0);
+
+    // A 101st game is refused, before it could push the open game out of the table.
+    TfrmNewGame* d = f.Forms().frmNewGame;
+    d->show();
+    Find<QLineEdit>(d, "txtName")->setText(QStringLiteral("Aaa"));
+    d->btnOKClick();
+    QCOMPARE(boxes.Messages.size(), 1);
+    QCOMPARE(boxes.Messages[0].Icon, QMessageBox::Warning);
+    QCOMPARE(boxes.Messages[0].Text, f.st->Words.LangGameLimit);
+    QVERIFY(!f.folder.Exists("data/Aaa.def"));
+    QVERIFY(d->isVisible());
+    // Replacing a game that is there already adds none.
+    {
+        guitest::QuestionRecorder yes(true);
+        Find<QLineEdit>(d, "txtName")->setText(QStringLiteral("g000"));
+        d->btnOKClick();
+        QCOMPARE(yes.Questions.size(), 1);
+    }
+    QVERIFY(!d->isVisible());
+    QCOMPARE(boxes.Messages.size(), 1);
+    QVERIFY(f.folder.ReadFile("data/g000.def").contains("\r\ng000\r\n"));
+
+    // A file added by other means that sorts first: the open game and its marks
+    // stay, and the game beyond the hundred is refused with a message.
+    f.folder.AddGame("a", "Added", 11);
+    TfrmOpen* o = f.Forms().frmOpen;
+    o->FormActivate();
+    auto* list = Find<QListWidget>(o, "lstLutrije");
+    QCOMPARE(list->count(), 101);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Added"));
+    list->setCurrentRow(0);
+    o->btnOpenClick();
+    QCOMPARE(boxes.Messages.size(), 2);
+    QCOMPARE(boxes.Messages[1].Text, f.st->Words.LangGameBeyondLimit);
+    QCOMPARE(f.st->Games[f.st->CurrentGame].Name, QStringLiteral("Game 099"));
+    QVERIFY(f.main->IsMarked(1, 0));
+    // A game within the table still opens.
+    list->setCurrentRow(50);
+    const QString chosen = list->item(50)->text();
+    o->btnOpenClick();
+    QCOMPARE(f.st->Games[f.st->CurrentGame].Name, chosen);
+    QCOMPARE(boxes.Messages.size(), 2);
 }
 
 void TestGames::openListIsSortedAndBuiltFromTheFolder()

@@ -7,6 +7,7 @@
 #include "widgets/uniMessages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -51,6 +52,7 @@ private slots:
     void ticketFoldersCreatedOnceExistingLeftAlone();
     void activationWritesTheSettingsFile();
     void menusAndShortcuts();
+    void firstShowingAppliesTheLanguageOnce();
     void panelsSwitch();
 };
 
@@ -357,14 +359,50 @@ void TestMainWindow::menusAndShortcuts()
                      ->isVisible());
     }
 
-    // Ctrl+A from the keyboard marks every pair.
+    // Ctrl+A and Ctrl+D typed where the focus is, a team box or a bound box,
+    // run the menu's commands; the box keeps its text as it was.
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
-    QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* home = Find<QLineEdit>(&w, "edtTL01");
+    home->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "Home");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(home));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(CountSelection(st).Triples, 13);
-    QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(!home->hasSelectedText());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(CountSelection(st).Triples, 0);
+    QCOMPARE(home->text(), QStringLiteral("Home"));
+    w.ShowPanel(1);
+    Find<QLineEdit>(&w, "edtMax1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(CountSelection(st).Triples, 13);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtMax1"));
+}
+
+void TestMainWindow::firstShowingAppliesTheLanguageOnce()
+{
+    // No window system activates the window: the first showing applies the
+    // language, writes the status line and the settings file.
+    guitest::ProgramFolder pf;
+    pf.AddGame("a", "Alpha", 13);
+    pf.WriteSettings("Alpha", "English");
+    AppState st;
+    st.ProgramFolder = pf.Path();
+    TfrmMain w(st);
+    pf.WriteFile("ravolin.ini", "stale");
+    QVERIFY(Find<QLabel>(&w, "lblStatus")->text().startsWith(QStringLiteral(": 0 ")));
+    w.setAttribute(Qt::WA_ShowWithoutActivating);
+    w.show();
+    QCOMPARE(Find<QLabel>(&w, "lblStatus")->text(),
+             QStringLiteral("Selected: 0 Singles, 0 Doubles, 0 Triples.  Full Wheel: 0 combinations."));
+    QVERIFY(pf.ReadFile("ravolin.ini").endsWith("[LANGUAGE]\r\nEnglish\r\n"));
+    // Only the first showing counts.
+    pf.WriteFile("ravolin.ini", "stale");
+    w.hide();
+    w.show();
+    QCOMPARE(pf.ReadFile("ravolin.ini"), QByteArray("stale"));
 }
 
 void TestMainWindow::panelsSwitch()

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace rav;
 using guitest::Find;
@@ -80,9 +81,11 @@ private slots:
     void viewerSaveButtonOpensTheDialog();
     void browserListsTheFolderOfTheOpenGame();
     void browserWithoutTickets();
+    void resultRowLiesInsideTheFrameForEveryPairCount();
     void browserPagesA25000Ticket();
     void browserPagesAreWholeForSmallTickets();
     void deleteWithoutQuestionAndClearAfterTheLast();
+    void deleteWithoutATrashAsksFirst();
     void missingTicketFileIsReported();
     void checkWinningsShowsTheHitTable();
     void checkWinningsWithoutSelectionOrFile();
@@ -122,12 +125,34 @@ void TestTickets::newTicketWindowAndSave()
     QVERIFY(bytes.endsWith("\r\n729: 2-2-2-2-2-2-1-1-1-1\r\n"));
     QCOMPARE(bytes.count('\n'), 731);
     QCOMPARE(boxes.Messages.size(), 1);
-    QCOMPARE(boxes.Messages[0].Icon, QMessageBox::Question);
-    QCOMPARE(boxes.Messages[0].Caption, QStringLiteral("Confirm"));
+    QCOMPARE(boxes.Messages[0].Icon, QMessageBox::Information);
+    QCOMPARE(boxes.Messages[0].Caption, QStringLiteral("Ravolin"));
     QCOMPARE(boxes.Messages[0].Text, QStringLiteral("Ticket Saved"));
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     // The name stays for the next showing.
     QCOMPARE(name->text(), QStringLiteral("week 1"));
+
+    // Save again under the kept name: the earlier ticket is replaced only on Yes.
+    fx.LayFullWheel(1);
+    {
+        guitest::QuestionRecorder no(false);
+        dlg->setResult(QDialog::Rejected);
+        dlg->btnSaveClick();
+        QCOMPARE(no.Questions, QStringList{ QStringLiteral("Replace the ticket \"week 1\"?") });
+        QCOMPARE(fx.folder.ReadFile(QStringLiteral("tickets/10/week 1.txt")), bytes);
+        QCOMPARE(dlg->result(), int(QDialog::Rejected));
+        QCOMPARE(boxes.Messages.size(), 1);
+    }
+    guitest::QuestionRecorder yes(true);
+    dlg->btnSaveClick();
+    QCOMPARE(yes.Questions.size(), 1);
+    QCOMPARE(fx.folder.ReadFile(QStringLiteral("tickets/10/week 1.txt")).count('\n'), 5);
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    // A new name asks nothing.
+    name->setText(QStringLiteral("week 2"));
+    dlg->btnSaveClick();
+    QCOMPARE(yes.Questions.size(), 1);
+    QVERIFY(fx.folder.Exists(QStringLiteral("tickets/10/week 2.txt")));
 }
 
 void TestTickets::newTicketRefusesNamesAndKeepsTheDialogOpen()
@@ -138,8 +163,16 @@ void TestTickets::newTicketRefusesNamesAndKeepsTheDialogOpen()
     TfrmNewTicket* dlg = fx.forms().frmNewTicket;
     auto* name = Find<QLineEdit>(dlg, "txtTicketName");
     fx.folder.WriteFile(QStringLiteral("wheels/kept.txt"), "wheel\r\n");
-    for (const QString& bad : { QStringLiteral("../../wheels/kept"), QStringLiteral(".."),
-             QStringLiteral("a\\b"), QStringLiteral("tab\tname") }) {
+    // The reason stands on a second line.
+    const std::pair<QString, const char*> refused[] = {
+        { QStringLiteral("../../wheels/kept"), "A ticket name cannot contain /" },
+        { QStringLiteral(".."), "A ticket name cannot be . or .." },
+        { QStringLiteral("a\\b"), "A ticket name cannot contain \\" },
+        { QStringLiteral("tab\tname"), "A ticket name cannot contain control characters" },
+        { QString(300, QLatin1Char('n')), "This ticket name is too long" },
+        { QStringLiteral("x") + QChar(0xD800), "A ticket name cannot contain U+D800" },
+    };
+    for (const auto& [bad, reason] : refused) {
         boxes.Messages.clear();
         dlg->setResult(QDialog::Rejected);
         name->setText(bad);
@@ -147,7 +180,8 @@ void TestTickets::newTicketRefusesNamesAndKeepsTheDialogOpen()
         QCOMPARE(boxes.Messages.size(), 1);
         QCOMPARE(boxes.Messages[0].Icon, QMessageBox::Critical);
         QCOMPARE(boxes.Messages[0].Caption, QStringLiteral("Ravolin"));
-        QCOMPARE(boxes.Messages[0].Text, QStringLiteral("Invalid filename"));
+        QCOMPARE(boxes.Messages[0].Text,
+            QStringLiteral("Invalid filename\n") + QLatin1String(reason));
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
     }
     QCOMPARE(fx.folder.ReadFile(QStringLiteral("wheels/kept.txt")), QByteArray("wheel\r\n"));
@@ -230,6 +264,30 @@ void TestTickets::browserListsTheFolderOfTheOpenGame()
     QCOMPARE(Find<QComboBox>(w, "cmb01")->y(), 25 + 6);
 }
 
+void TestTickets::resultRowLiesInsideTheFrameForEveryPairCount()
+{
+    Fixture fx({ { "G10", 10 }, { "G11", 11 }, { "G12", 12 }, { "G13", 13 }, { "G14", 14 },
+        { "G15", 15 } });
+    TfrmTickets* w = fx.forms().frmTickets;
+    const QRect inside = Find<QWidget>(w, "shpOkvir")->geometry().adjusted(1, 1, -1, -1);
+    for (int game = 1; game <= 6; ++game) {
+        fx.st->CurrentGame = game;
+        w->FormActivate();
+        const int pairs = fx.st->CurrentPairs();
+        int lastBottom = 0;
+        for (int i = 1; i <= pairs; ++i) {
+            const QString nn = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QRect cmb = Find<QComboBox>(w, "cmb" + nn)->geometry();
+            const QRect label = Find<QLabel>(w, "lblN" + nn)->geometry();
+            QVERIFY2(inside.contains(cmb) && inside.contains(label),
+                qPrintable(QStringLiteral("selector %1 of %2").arg(i).arg(pairs)));
+            QVERIFY(cmb.top() > lastBottom);
+            lastBottom = cmb.bottom();
+        }
+        QVERIFY(w->rect().contains(inside));
+    }
+}
+
 void TestTickets::browserWithoutTickets()
 {
     Fixture fx;
@@ -305,10 +363,31 @@ void TestTickets::browserPagesAreWholeForSmallTickets()
     COMPARE_PAGING(w, false, false, false, false);
 }
 
+namespace {
+
+// Points the desktop's data folder (and so its trash) at `path` while alive.
+class DataHome {
+public:
+    explicit DataHome(const QString& path)
+        : old_(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path));
+    }
+    ~DataHome() { qputenv("XDG_DATA_HOME", old_); }
+
+private:
+    QByteArray old_;
+};
+
+} // namespace
+
 void TestTickets::deleteWithoutQuestionAndClearAfterTheLast()
 {
     Fixture fx;
     guitest::MessageRecorder boxes;
+    // Deleted tickets go to the trash, here a trash of the test's own.
+    QTemporaryDir home;
+    const DataHome trash(home.path());
     fx.WriteTicket(QStringLiteral("one.txt"), Header("One") + "1: 1\r\n");
     fx.WriteTicket(QStringLiteral("two.txt"), Header("Two") + "1: X\r\n");
     TfrmTickets* w = fx.forms().frmTickets;
@@ -322,11 +401,50 @@ void TestTickets::deleteWithoutQuestionAndClearAfterTheLast()
     QCOMPARE(w->TicketNames(), QStringList{ "one" });
     QCOMPARE(w->Lines()[1], QStringLiteral("One"));
 
+    // In the trash whole, where the user can restore it from.
+    QFile trashed(home.path() + QStringLiteral("/Trash/files/two.txt"));
+    if (!trashed.exists()) {
+        QSKIP("the ticket folder is on another device than the test's trash");
+    }
+    QVERIFY(trashed.open(QIODevice::ReadOnly));
+    QCOMPARE(trashed.readAll(), Header("Two") + "1: X\r\n");
+
     w->btnDeleteClick();
     QVERIFY(!fx.folder.Exists(QStringLiteral("tickets/10/one.txt")));
     QVERIFY(w->TicketNames().isEmpty());
     QVERIFY(w->Lines().isEmpty());
     COMPARE_PAGING(w, false, false, false, false);
+    QVERIFY(boxes.Messages.isEmpty());
+}
+
+void TestTickets::deleteWithoutATrashAsksFirst()
+{
+    Fixture fx;
+    guitest::MessageRecorder boxes;
+    fx.WriteTicket(QStringLiteral("one.txt"), Header("One") + "1: 1\r\n");
+    // A data folder that cannot be made (a file stands in its way): no trash.
+    QTemporaryDir home;
+    QFile blocker(home.path() + QStringLiteral("/file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const DataHome trash(blocker.fileName() + QStringLiteral("/data"));
+    TfrmTickets* w = fx.forms().frmTickets;
+    w->FormActivate();
+    {
+        guitest::QuestionRecorder no(false);
+        w->btnDeleteClick();
+        if (no.Questions.isEmpty()) {
+            QSKIP("the system found a trash for the ticket folder elsewhere");
+        }
+        QCOMPARE(no.Questions,
+            QStringList{ QStringLiteral("There is no trash for the ticket \"one\". Delete it for good?") });
+        QVERIFY(fx.folder.Exists(QStringLiteral("tickets/10/one.txt")));
+        QCOMPARE(w->TicketNames(), QStringList{ "one" });
+    }
+    guitest::QuestionRecorder yes(true);
+    w->btnDeleteClick();
+    QVERIFY(!fx.folder.Exists(QStringLiteral("tickets/10/one.txt")));
+    QVERIFY(w->TicketNames().isEmpty());
     QVERIFY(boxes.Messages.isEmpty());
 }
 

@@ -11,9 +11,11 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace rav;
 using guitest::Find;
@@ -31,6 +33,7 @@ private slots:
     void cancelPrintsNothing();
     void browserPrintsThePageShown();
     void printerDialogClosingKeepsTheBrowsersPage();
+    void longJobAsksFirstAndCanBeCancelled();
 
 private:
     QTemporaryDir out_;
@@ -199,6 +202,53 @@ void TestTicketsPrint::printerDialogClosingKeepsTheBrowsersPage()
     focus(QEvent::WindowActivate);
     QCOMPARE(w->Lines().size(), 10002);
     QVERIFY(Find<QPlainTextEdit>(w, "txtZaPrint")->toPlainText().isEmpty());
+}
+
+void TestTicketsPrint::longJobAsksFirstAndCanBeCancelled()
+{
+    Fixture fx;
+    fx.LayFullWheel(9); // 19683 lines: several hundred pages
+    const QString pdf = Pdf("long.pdf");
+    int pages = 0;
+    {
+        PdfPrinting printing(pdf);
+        guitest::QuestionRecorder no(false);
+        QVERIFY(!PrintWheel(nullptr, *fx.st));
+        QCOMPARE(no.Questions.size(), 1);
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("^This print job has (\\d+) pages\\. Print them all\\?$"))
+                  .match(no.Questions[0]);
+        QVERIFY2(m.hasMatch(), qPrintable(no.Questions[0]));
+        pages = m.captured(1).toInt();
+        QVERIFY(pages > 200);
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    // Yes, then Cancel in the progress: the job stops short of its end.
+    PdfPrinting printing(pdf);
+    guitest::QuestionRecorder yes(true);
+    QString label;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress != nullptr && progress->objectName() == QLatin1String("frmPrinting")
+                && progress->isVisible() && label.isEmpty()) {
+                label = progress->labelText();
+                progress->findChild<QPushButton*>()->click();
+            }
+        }
+    });
+    poll.start();
+    QVERIFY(!PrintWheel(nullptr, *fx.st));
+    QCOMPARE(yes.Questions.size(), 1);
+    QVERIFY2(label.startsWith(QStringLiteral("Printing page "))
+            && label.endsWith(QStringLiteral(" of %1").arg(pages)),
+        qPrintable(label));
+    if (QFileInfo::exists(pdf)) {
+        QVERIFY(PdfLines(pdf).size() < 19684);
+    }
 }
 
 QTEST_MAIN(TestTicketsPrint)

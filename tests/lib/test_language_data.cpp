@@ -52,7 +52,8 @@ TEST(LanguageData, ShippedLanguagesHoldEveryKeyOnce)
         EXPECT_TRUE(CrLfOnly(bytes));
         EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
         const QList<tLangEntry> entries = ReadLanguageFile(st, name);
-        ASSERT_EQ(entries.size(), 45);
+        // Every key of the table, the 45 first ones and those added after them.
+        ASSERT_EQ(entries.size(), static_cast<qsizetype>(LanguageKeyTable().size()));
         QSet<QString> seen;
         for (const tLangEntry& e : entries) {
             const QString key = EntryKey(e);

@@ -89,9 +89,10 @@ TEST(LanguageFile, KeyMatchingIsExact)
 TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
 {
     const auto& table = LanguageKeyTable();
-    ASSERT_EQ(table.size(), 45u);
+    // The 45 keys stay first, in their order; later keys only follow them.
+    ASSERT_GT(table.size(), 45u);
     EXPECT_STREQ(table.front().Key, "File");
-    EXPECT_STREQ(table.back().Key, "Check Winnings");
+    EXPECT_STREQ(table[44].Key, "Check Winnings");
     QSet<QString> keys;
     QSet<QString> targets;
     int words = 0;
@@ -105,7 +106,8 @@ TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
             EXPECT_FALSE(targets.contains(id)) << row.Key << " sets " << t.Control << " again";
             targets.insert(id);
         }
-        if (row.Word != nullptr) {
+        // The 45 keys fill the 13 shared words; later keys add words of their own.
+        if (row.Word != nullptr && &row - table.data() < 45) {
             ++words;
             wordKeys.insert(QLatin1String(row.Key));
         }
