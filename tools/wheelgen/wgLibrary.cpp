@@ -707,8 +707,12 @@ void Library::Improve(Code& best, int k, const CellBounds* bounds)
             const double left = options_.Seconds > 0
                 ? std::max(1.0, options_.Seconds - (Now() - started))
                 : 0;
-            const SearchOutcome w = WeightedCover(p, best.Size() - 1, lower,
-                static_cast<std::uint64_t>(kWeightedSteps * options_.Effort), left, rng);
+            const SearchOutcome w = WeightedCover(p,
+                { .FirstSize = best.Size() - 1,
+                    .MinSize = lower,
+                    .Steps = static_cast<std::uint64_t>(kWeightedSteps * options_.Effort),
+                    .Seconds = left },
+                rng);
             if (!w.Best.empty() && w.Best.size() < best.Size()) {
                 best = ElemsToCode(w.Best, t, d);
                 best.How = "greedy, then weighted local search";
@@ -733,9 +737,13 @@ void Library::TryFromWheel(
     }
     std::mt19937_64 rng(cellSeed);
     const std::vector<Elem> start = CodeToElems(best);
-    const SearchOutcome w = WeightedCover(p, best.Size() - 1, lower,
-        static_cast<std::uint64_t>(kWeightedSteps * options_.Effort), seconds, rng, &start,
-        kWeightedFromMax);
+    const SearchOutcome w = WeightedCover(p,
+        { .FirstSize = best.Size() - 1,
+            .MinSize = lower,
+            .Steps = static_cast<std::uint64_t>(kWeightedSteps * options_.Effort),
+            .Seconds = seconds,
+            .MaxEntries = kWeightedFromMax },
+        rng, &start);
     if (!w.Best.empty() && w.Best.size() < best.Size()) {
         // The text names where it started; a long one loses its last parts
         // ("union of 94 cosets, syndromes 3^6x2^1, weighted search ...").

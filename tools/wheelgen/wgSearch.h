@@ -10,6 +10,7 @@
 // 3^(t - a) 2^(b' - b) rows. Searching S is much smaller than searching the wheel.
 #pragma once
 
+#include "engine/uniCoverSearch.h"
 #include "wgCode.h"
 
 #include <cstdint>
@@ -18,125 +19,28 @@
 
 namespace wg {
 
-// A group element: the ternary part as two bit masks (bit i in the first mask:
-// coordinate i is 1, in the second: it is 2), the binary part as a third mask.
-using Elem = std::uint64_t;
-
-inline Elem MakeElem(std::uint32_t ones, std::uint32_t twos, std::uint32_t bits)
-{
-    return Elem(ones) | (Elem(twos) << 16) | (Elem(bits) << 32);
-}
-inline std::uint32_t Ones(Elem e)
-{
-    return static_cast<std::uint32_t>(e & 0xFFFF);
-}
-inline std::uint32_t Twos(Elem e)
-{
-    return static_cast<std::uint32_t>((e >> 16) & 0xFFFF);
-}
-inline std::uint32_t Bits(Elem e)
-{
-    return static_cast<std::uint32_t>(e >> 32);
-}
-
-// Seconds on a steady clock, for the searches' time caps.
-double Now();
-
-// Coordinate-wise sum (mod 3 on the ternary part, mod 2 on the binary part).
-inline Elem Add(Elem x, Elem y)
-{
-    const std::uint32_t x1 = Ones(x), x2 = Twos(x), y1 = Ones(y), y2 = Twos(y);
-    const std::uint32_t x0 = ~(x1 | x2), y0 = ~(y1 | y2);
-    const std::uint32_t r1 = ((x1 & y0) | (x0 & y1) | (x2 & y2)) & 0xFFFF;
-    const std::uint32_t r2 = ((x2 & y0) | (x0 & y2) | (x1 & y1)) & 0xFFFF;
-    return MakeElem(r1, r2, Bits(x) ^ Bits(y));
-}
-inline Elem Neg(Elem x)
-{
-    return MakeElem(Twos(x), Ones(x), Bits(x));
-}
-// Multiplies the ternary part by 2 (the binary part is unchanged).
-inline Elem Double(Elem x)
-{
-    return Neg(x);
-}
-
-// The covering problem: the group's shape, the ball's offsets (0 included) and
-// the single-coordinate steps that a codeword may take in one move.
-struct CoverProblem {
-    int A = 0; // ternary coordinates of the group
-    int B = 0; // binary coordinates of the group
-    std::vector<Elem> Offsets;
-    std::vector<Elem> Steps;
-
-    std::uint64_t Points() const { return SpaceSize(A, B); }
-    std::uint32_t Dense(Elem e) const;
-    Elem FromDense(std::uint32_t index) const;
-
-    // Built by the factories below.
-    std::vector<std::uint32_t> TernaryIndex; // ones-mask -> sum of 3^i
-};
-
-// The wheel's own space: unit columns, Hamming ball of radius R.
-CoverProblem HammingProblem(int t, int b, int R);
-
-// The syndrome space of the parity-check matrix with the given columns:
-// ternary columns have only ternary parts (a coordinates), binary columns only
-// binary parts (b coordinates).
-CoverProblem SyndromeProblem(int a, int b, int R, const std::vector<Elem>& ternaryColumns,
-    const std::vector<Elem>& binaryColumns);
-
-struct SearchLimits {
-    // Moves tried at one size before the search gives up on it.
-    std::uint64_t MovesPerSize = 200000;
-    // Wall-clock cap for the whole call (0: none). Hitting it makes the result
-    // depend on the machine's speed.
-    double Seconds = 0;
-    // Never try sizes below this (a lower bound).
-    std::size_t MinSize = 1;
-    // Tabu tenure: a vacated point may not be taken again for this many moves.
-    int Tenure = 3;
-    // A move that makes the cost worse by delta is made with probability
-    // exp(-delta / Temperature); 0 makes every chosen move.
-    double Temperature = 0.5;
-};
-
-struct SearchOutcome {
-    std::vector<Elem> Best; // the smallest covering set found; empty if none
-    std::uint64_t Moves = 0;
-    bool TimedOut = false;
-};
-
-// A covering set built greedily: an uncovered point at random, then the point
-// of its ball that covers the most uncovered points; redundant points dropped.
-std::vector<Elem> GreedyCover(const CoverProblem& p, std::mt19937_64& rng);
-
-// Starts from `start` (which need not cover), first trims it to at most
-// `firstSize` points by dropping the least useful ones, then searches: every
-// time the set covers, it is kept and its least useful point dropped.
-SearchOutcome LowerCover(const CoverProblem& p, std::vector<Elem> start, std::size_t firstSize,
-    const SearchLimits& limits, std::mt19937_64& rng);
-
-// The table of balls the weighted search holds unless told otherwise: one
-// entry per point and offset, 64 million entries (256 MB).
-constexpr std::uint64_t kWeightedTableMax = std::uint64_t(1) << 26;
-
-// Whether the weighted search below can hold the problem's table of balls in
-// at most `maxEntries` entries.
-bool WeightedFits(const CoverProblem& p, std::uint64_t maxEntries = kWeightedTableMax);
-
-// A second local search, by weights on the points: it keeps a set of the
-// size it is trying, and in each step takes out the set point whose loss
-// weighs least and puts in, for a random uncovered point, the point of its
-// ball whose gain weighs most (not the one just taken out, ties to the point
-// that moved longest ago). After every step each uncovered point weighs one
-// more, so points that stay uncovered draw the set towards them. Every time
-// the set covers, it is kept and its lightest point dropped. Starts from
-// `start`, or else from a greedy cover; gives up after `steps` steps or
-// `seconds` (0: no cap), or at once if the table exceeds `maxEntries`.
-SearchOutcome WeightedCover(const CoverProblem& p, std::size_t firstSize, std::size_t minSize,
-    std::uint64_t steps, double seconds, std::mt19937_64& rng,
-    const std::vector<Elem>* start = nullptr, std::uint64_t maxEntries = kWeightedTableMax);
+// The covering searches live in the engine; the tool uses them by these names.
+using rav::cover::Add;
+using rav::cover::Bits;
+using rav::cover::Deadline;
+using rav::cover::Double;
+using rav::cover::Elem;
+using rav::cover::GreedyCover;
+using rav::cover::HammingProblem;
+using rav::cover::kWeightedTableMax;
+using rav::cover::LowerCover;
+using rav::cover::MakeElem;
+using rav::cover::Neg;
+using rav::cover::Now;
+using rav::cover::Ones;
+using rav::cover::SyndromeProblem;
+using rav::cover::Twos;
+using rav::cover::WeightedCover;
+using rav::cover::WeightedFits;
+using CoverProblem = rav::cover::tCoverProblem;
+using SearchLimits = rav::cover::tCoverLimits;
+using SearchOutcome = rav::cover::tCoverOutcome;
+using WeightedLimits = rav::cover::tWeightedLimits;
 
 // Rows of the wheel for a covering set of the Hamming problem.
 Code ElemsToCode(const std::vector<Elem>& s, int t, int b);

@@ -293,7 +293,7 @@ TEST(WheelGenSearch, WeightedSearchFindsTheLeastSizes)
         std::vector<Code> runs;
         for (int run = 0; run < 2; ++run) {
             std::mt19937_64 rng(7);
-            const SearchOutcome out = WeightedCover(p, 1000, cell.least, 400000, 0, rng);
+            const SearchOutcome out = WeightedCover(p, { .FirstSize = 1000, .MinSize = cell.least, .Steps = 400000 }, rng);
             runs.push_back(ElemsToCode(out.Best, cell.t, cell.d));
         }
         EXPECT_EQ(runs[0].Size(), cell.least) << cell.t << "," << cell.d << ";" << cell.k;
@@ -303,12 +303,12 @@ TEST(WheelGenSearch, WeightedSearchFindsTheLeastSizes)
     // Below the least size nothing is reported, and the steps run out.
     const CoverProblem p = HammingProblem(3, 0, 1);
     std::mt19937_64 rng(1);
-    const SearchOutcome none = WeightedCover(p, 4, 1, 20000, 0, rng);
+    const SearchOutcome none = WeightedCover(p, { .FirstSize = 4, .Steps = 20000 }, rng);
     EXPECT_TRUE(none.Best.empty());
     EXPECT_GT(none.Moves, 20000u);
     // A wheel larger than asked for is not reported either.
     std::mt19937_64 rng2(1);
-    const SearchOutcome five = WeightedCover(p, 5, 1, 20000, 0, rng2);
+    const SearchOutcome five = WeightedCover(p, { .FirstSize = 5, .Steps = 20000 }, rng2);
     ASSERT_EQ(five.Best.size(), 5u);
     EXPECT_EQ(Misses(ElemsToCode(five.Best, 3, 0)), 1);
 }
@@ -841,11 +841,12 @@ TEST(WheelGenLibrary, TheWeightedSearchStartsFromTheCellsWheelWhenAskedFor)
     const std::vector<Elem> start = GreedyCover(p, rng);
     const std::size_t from = start.size();
     ASSERT_GT(from, 62u);
-    const SearchOutcome w = WeightedCover(p, from - 1, 62, 400000, 0, rng, &start);
+    const SearchOutcome w = WeightedCover(p, { .FirstSize = from - 1, .MinSize = 62, .Steps = 400000 }, rng, &start);
     ASSERT_FALSE(w.Best.empty());
     EXPECT_EQ(w.Best.size(), 62u) << "from " << from;
     std::mt19937_64 rng2(3);
-    EXPECT_TRUE(WeightedCover(p, from - 1, 62, 400000, 0, rng2, &start, 1000).Best.empty());
+    EXPECT_TRUE(WeightedCover(
+                     p, { .FirstSize = from - 1, .MinSize = 62, .Steps = 400000, .MaxEntries = 1000 }, rng2, &start).Best.empty());
 }
 
 TEST(WheelGenLift, TranslationsOfAWheel)
