@@ -1,107 +1,12 @@
-#include "wgSearch.h"
+#include "wgMatrix.h"
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <set>
 
 namespace wg {
-
-Code ElemsToCode(const std::vector<Elem>& s, int t, int b)
-{
-    Code c;
-    c.T = t;
-    c.D = b;
-    for (Elem e : s) {
-        Row r{};
-        for (int i = 0; i < t; ++i) {
-            r[i] = (Ones(e) >> i & 1) ? 1 : ((Twos(e) >> i & 1) ? 2 : 0);
-        }
-        for (int i = 0; i < b; ++i) {
-            r[t + i] = (Bits(e) >> i) & 1;
-        }
-        c.Rows.push_back(r);
-    }
-    Canonical(c);
-    return c;
-}
-
-std::vector<Elem> CodeToElems(const Code& c)
-{
-    std::vector<Elem> out;
-    for (const Row& r : c.Rows) {
-        std::uint32_t ones = 0, twos = 0, bits = 0;
-        for (int i = 0; i < c.T; ++i) {
-            if (r[i] == 1) {
-                ones |= 1u << i;
-            } else if (r[i] == 2) {
-                twos |= 1u << i;
-            }
-        }
-        for (int i = 0; i < c.D; ++i) {
-            if (r[c.T + i]) {
-                bits |= 1u << i;
-            }
-        }
-        out.push_back(MakeElem(ones, twos, bits));
-    }
-    return out;
-}
-
-Code ExpandSyndromes(const std::vector<Elem>& s, int a, int b, int t, int d,
-    const std::vector<Elem>& ternaryColumns, const std::vector<Elem>& binaryColumns)
-{
-    // Every assignment of the free coordinates with the syndrome it adds.
-    std::vector<std::pair<Row, Elem>> free;
-    const int ft = t - a, fd = d - b;
-    {
-        Code all = WholeSpace(ft, fd);
-        for (const Row& f : all.Rows) {
-            Elem sum = 0;
-            for (int i = 0; i < ft; ++i) {
-                if (f[i] == 1) {
-                    sum = Add(sum, ternaryColumns[a + i]);
-                } else if (f[i] == 2) {
-                    sum = Add(sum, Double(ternaryColumns[a + i]));
-                }
-            }
-            for (int i = 0; i < fd; ++i) {
-                if (f[ft + i]) {
-                    sum = Add(sum, binaryColumns[b + i]);
-                }
-            }
-            free.emplace_back(f, sum);
-        }
-    }
-    Code c;
-    c.T = t;
-    c.D = d;
-    c.Rows.reserve(s.size() * free.size());
-    for (Elem syn : s) {
-        for (const auto& [f, sum] : free) {
-            const Elem id = Add(syn, Neg(sum)); // the identity coordinates
-            Row r{};
-            for (int i = 0; i < a; ++i) {
-                r[i] = (Ones(id) >> i & 1) ? 1 : ((Twos(id) >> i & 1) ? 2 : 0);
-            }
-            for (int i = 0; i < ft; ++i) {
-                r[a + i] = f[i];
-            }
-            for (int i = 0; i < b; ++i) {
-                r[t + i] = (Bits(id) >> i) & 1;
-            }
-            for (int i = 0; i < fd; ++i) {
-                r[t + b + i] = f[ft + i];
-            }
-            c.Rows.push_back(r);
-        }
-    }
-    Canonical(c);
-    return c;
-}
-
 
 namespace {
 
@@ -569,9 +474,12 @@ void RandomColumns(int a, int b, int t, int d, std::mt19937_64& rng, std::vector
     }
 }
 
-MatrixCover SearchMatrix(int t, int d, int a, int b, int R, std::size_t cosets,
-    std::uint64_t moves, double seconds, double heat, std::mt19937_64& rng)
+MatrixCover SearchMatrix(const CosetGoal& goal, const AnnealLimits& limits, std::mt19937_64& rng)
 {
+    const int t = goal.T, d = goal.D, a = goal.A, b = goal.B, R = goal.R;
+    const std::size_t cosets = goal.Cosets;
+    const std::uint64_t moves = limits.Moves;
+    const double seconds = limits.Seconds, heat = limits.Heat;
     if (cosets == 0) {
         return {};
     }
@@ -641,9 +549,12 @@ MatrixCover SearchMatrix(int t, int d, int a, int b, int R, std::size_t cosets,
     return Found(st, t, best);
 }
 
-MatrixCover TabuMatrix(int t, int d, int a, int b, std::size_t cosets, std::uint64_t steps,
-    double seconds, int tenure, std::mt19937_64& rng)
+MatrixCover TabuMatrix(const CosetGoal& goal, const TabuLimits& limits, std::mt19937_64& rng)
 {
+    const int t = goal.T, d = goal.D, a = goal.A, b = goal.B, tenure = limits.Tenure;
+    const std::size_t cosets = goal.Cosets;
+    const std::uint64_t steps = limits.Steps;
+    const double seconds = limits.Seconds;
     if (cosets == 0) {
         return {};
     }
@@ -813,10 +724,12 @@ void KeepSmaller(MatrixCover& best, const std::vector<Elem>& syndromes, const Ma
 
 } // namespace
 
-MatrixCover WeightedMatrices(int t, int d, int a, int b, int R, std::size_t cosets,
-    std::uint64_t steps, std::size_t kinds, std::size_t keep, std::uint64_t longSteps,
-    int rounds, double seconds, std::mt19937_64& rng)
+MatrixCover WeightedMatrices(const CosetGoal& goal, const KindLimits& limits, std::mt19937_64& rng)
 {
+    const int t = goal.T, d = goal.D, a = goal.A, b = goal.B, R = goal.R;
+    const std::size_t cosets = goal.Cosets, kinds = limits.Kinds, keep = limits.Keep;
+    const std::uint64_t steps = limits.Steps;
+    const double seconds = limits.Seconds;
     MatrixCover best;
     // First every kind that turns up gets one short search, for at most half
     // the time; the draws stop at 5,000 for every kind wanted, so a kind
@@ -863,15 +776,19 @@ MatrixCover WeightedMatrices(int t, int d, int a, int b, int R, std::size_t cose
     if (seconds > 0 && all.Over()) {
         return best;
     }
-    MatrixCover longer
-        = LongCosetSearches(a, b, R, matrices, cosets, longSteps, rounds, all.Left(), rng);
+    MatrixCover longer = LongCosetSearches(goal, matrices,
+        { .Steps = limits.LongSteps, .Rounds = limits.Rounds, .Seconds = all.Left() }, rng);
     KeepSmaller(best, longer.Syndromes, longer);
     return best;
 }
 
-MatrixCover LongCosetSearches(int a, int b, int R, const std::vector<MatrixCover>& matrices,
-    std::size_t cosets, std::uint64_t steps, int rounds, double seconds, std::mt19937_64& rng)
+MatrixCover LongCosetSearches(const CosetGoal& goal, const std::vector<MatrixCover>& matrices,
+    const RoundLimits& limits, std::mt19937_64& rng)
 {
+    const int a = goal.A, b = goal.B, R = goal.R, rounds = limits.Rounds;
+    const std::size_t cosets = goal.Cosets;
+    const std::uint64_t steps = limits.Steps;
+    const double seconds = limits.Seconds;
     MatrixCover best;
     Deadline all(seconds);
     for (int round = 0; !matrices.empty() && (seconds > 0 || round < rounds) && !all.Over();
