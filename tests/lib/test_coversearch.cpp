@@ -53,38 +53,37 @@ tCoverProblem FirstDigitProblem(bool targets, bool centres)
     return p;
 }
 
+// The greedy cover covers; the tabu and the weighted search both come down
+// to `least` centres, and no further.
+void ExpectEverySearchReaches(const tCoverProblem& p, std::size_t least, std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    EXPECT_TRUE(CoversTargets(p, GreedyCover(p, rng)));
+    const tCoverOutcome tabu = LowerCover(p, {}, 20, { .MovesPerSize = 20000 }, rng);
+    EXPECT_EQ(tabu.Best.size(), least);
+    EXPECT_TRUE(CoversTargets(p, tabu.Best));
+    const tCoverOutcome weighted = WeightedCover(p, { .Steps = 20000 }, rng);
+    EXPECT_EQ(weighted.Best.size(), least);
+    EXPECT_TRUE(CoversTargets(p, weighted.Best));
+}
+
 } // namespace
 
 TEST(CoverSearch, OnlyTheTargetsNeedCovering)
 {
     // The nine points with first digit 0 form Z3^2, which three centres cover;
     // the whole space needs five.
-    const tCoverProblem p = FirstDigitProblem(true, false);
-    std::mt19937_64 rng(1);
-    EXPECT_TRUE(CoversTargets(p, GreedyCover(p, rng)));
-    const tCoverOutcome tabu = LowerCover(p, {}, 8, { .MovesPerSize = 20000 }, rng);
-    EXPECT_EQ(tabu.Best.size(), 3u);
-    EXPECT_TRUE(CoversTargets(p, tabu.Best));
-    const tCoverOutcome weighted = WeightedCover(p, { .Steps = 20000 }, rng);
-    EXPECT_EQ(weighted.Best.size(), 3u);
-    EXPECT_TRUE(CoversTargets(p, weighted.Best));
+    ExpectEverySearchReaches(FirstDigitProblem(true, false), 3, 1);
 }
 
 TEST(CoverSearch, OnlyAllowedCentresAreUsed)
 {
     // A point with first digit 0 is reached from an allowed centre only by
     // changing that digit, so each of the nine needs a centre of its own.
-    const tCoverProblem p = FirstDigitProblem(false, true);
-    std::mt19937_64 rng(2);
-    EXPECT_TRUE(CoversTargets(p, GreedyCover(p, rng)));
-    const tCoverOutcome tabu = LowerCover(p, {}, 20, { .MovesPerSize = 20000 }, rng);
-    EXPECT_EQ(tabu.Best.size(), 9u);
-    EXPECT_TRUE(CoversTargets(p, tabu.Best));
-    const tCoverOutcome weighted = WeightedCover(p, { .Steps = 20000 }, rng);
-    EXPECT_EQ(weighted.Best.size(), 9u);
-    EXPECT_TRUE(CoversTargets(p, weighted.Best));
+    ExpectEverySearchReaches(FirstDigitProblem(false, true), 9, 2);
 
     // A target no allowed centre reaches: no search claims a cover.
+    std::mt19937_64 rng(2);
     tCoverProblem none = HammingProblem(3, 0, 1);
     none.Centres.assign(none.Points(), 0);
     none.Centres[none.Dense(MakeElem(7, 0, 0))] = 1;

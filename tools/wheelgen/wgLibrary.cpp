@@ -695,6 +695,24 @@ bool GivenColumns(const std::string& text, int a, int b, int t, int d, std::vect
     return static_cast<int>(tc.size()) == t && static_cast<int>(bc.size()) == d;
 }
 
+// Keeps the union of these cosets of the matrix with these columns as the
+// run's best wheel when it is smaller (two cosets may be the same); its note
+// names the cosets, the syndrome space 3^a x 2^b and then `how`.
+bool KeepUnion(SearchRun& r, int a, int b, const std::vector<Elem>& syndromes,
+    const std::vector<Elem>& ternaryColumns, const std::vector<Elem>& binaryColumns,
+    const char* how)
+{
+    Code c = ExpandSyndromes(
+        syndromes, a, b, r.Best.T, r.Best.D, ternaryColumns, binaryColumns);
+    if (c.Size() >= r.Best.Size()) {
+        return false;
+    }
+    c.How = "union of " + std::to_string(syndromes.size()) + " cosets, syndromes 3^"
+        + std::to_string(a) + "x2^" + std::to_string(b) + ", " + how;
+    r.Best = std::move(c);
+    return true;
+}
+
 // The dimensions of "lift:a,b": a ternary and b binary ones to give up, at
 // least one.
 bool LiftDimensions(const std::string& text, int& a, int& b)
@@ -894,15 +912,8 @@ void NestedSearch(SearchRun& r)
             if (m.Syndromes.empty()) {
                 continue;
             }
-            Code c = ExpandSyndromes(
-                m.Syndromes, a, b, t, d, m.TernaryColumns, m.BinaryColumns);
-            if (c.Size() >= best.Size()) {
-                continue; // two cosets were the same
-            }
-            c.How = "union of " + std::to_string(m.Syndromes.size()) + " cosets, syndromes 3^"
-                + std::to_string(a) + "x2^" + std::to_string(b)
-                + ", columns annealed around a tabu search over cosets";
-            best = std::move(c);
+            KeepUnion(r, a, b, m.Syndromes, m.TernaryColumns, m.BinaryColumns,
+                "columns annealed around a tabu search over cosets");
         }
     }
 }
@@ -911,10 +922,9 @@ void OrbitSearch(SearchRun& r)
 {
     Code& best = r.Best;
     const int k = r.K, t = best.T, d = best.D;
-    const double seconds = r.Seconds;
-    const std::size_t lower = r.Lower;
     // The text after "orbits:" (empty: every group).
     const std::string& text = r.Opt.SearchArgument;
+    const double seconds = r.Seconds;
     // The groups named exactly, or else those whose names contain the text.
     std::vector<SymmetryGroup> groups, named;
     for (SymmetryGroup& g : CandidateGroups(t, d)) {
@@ -937,12 +947,12 @@ void OrbitSearch(SearchRun& r)
     // not tried again.
     std::vector<char> open(groups.size(), 1);
     std::vector<std::uint64_t> nearest(groups.size(), UINT64_MAX);
-    while (best.Size() > lower) {
+    while (best.Size() > r.Lower) {
         std::size_t waiting = static_cast<std::size_t>(std::count(open.begin(), open.end(), 1));
         if (waiting == 0) {
             return;
         }
-        for (std::size_t gi = 0; gi < groups.size() && best.Size() > lower; ++gi) {
+        for (std::size_t gi = 0; gi < groups.size() && best.Size() > r.Lower; ++gi) {
             if (!open[gi]) {
                 continue;
             }
@@ -1137,20 +1147,13 @@ void SyndromeSearch(SearchRun& r)
             if (m.Syndromes.empty()) {
                 continue;
             }
-            Code c = ExpandSyndromes(
-                m.Syndromes, s.A, s.B, t, d, m.TernaryColumns, m.BinaryColumns);
-            if (c.Size() >= best.Size()) {
-                continue; // two chosen cosets were the same
-            }
-            c.How = "union of " + std::to_string(m.Syndromes.size())
-                + " cosets, syndromes 3^" + std::to_string(s.A) + "x2^" + std::to_string(s.B)
-                + ", matrix and cosets searched together";
-            if (r.Opt.Verbose) {
+            if (KeepUnion(r, s.A, s.B, m.Syndromes, m.TernaryColumns, m.BinaryColumns,
+                    "matrix and cosets searched together")
+                && r.Opt.Verbose) {
                 std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d, matrix searched\n",
-                    CellText(t, d, k).c_str(), c.Size(), m.Syndromes.size(), s.A, s.B);
+                    CellText(t, d, k).c_str(), best.Size(), m.Syndromes.size(), s.A, s.B);
                 std::fflush(stdout);
             }
-            best = std::move(c);
         }
         // At level 1 the first tries are repeated as tabu searches, which
         // weigh every move that reaches a chosen unreached syndrome: slower
@@ -1173,20 +1176,14 @@ void SyndromeSearch(SearchRun& r)
             if (m.Syndromes.empty()) {
                 continue;
             }
-            Code c = ExpandSyndromes(
-                m.Syndromes, s.A, s.B, t, d, m.TernaryColumns, m.BinaryColumns);
-            if (c.Size() >= best.Size()) {
-                continue;
-            }
-            c.How = "union of " + std::to_string(m.Syndromes.size())
-                + " cosets, syndromes 3^" + std::to_string(s.A) + "x2^" + std::to_string(s.B)
-                + ", tabu search over cosets and columns";
-            if (r.Opt.Verbose) {
+            if (KeepUnion(r, s.A, s.B, m.Syndromes, m.TernaryColumns, m.BinaryColumns,
+                    "tabu search over cosets and columns")
+                && r.Opt.Verbose) {
                 std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d, tabu search (try %d)\n",
-                    CellText(t, d, k).c_str(), c.Size(), m.Syndromes.size(), s.A, s.B, attempt + 1);
+                    CellText(t, d, k).c_str(), best.Size(), m.Syndromes.size(), s.A, s.B,
+                    attempt + 1);
                 std::fflush(stdout);
             }
-            best = std::move(c);
         }
         for (int attempt = 0; attempt < attempts; ++attempt) {
             if (seconds > 0 && Now() - shapeStart > share) {
@@ -1211,17 +1208,12 @@ void SyndromeSearch(SearchRun& r)
             limits.Temperature = LevelTemperature(k);
             limits.Seconds = seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0;
             const SearchOutcome out = LowerCover(p, start, target, limits, rng);
-            if (!out.Best.empty() && out.Best.size() * mult < best.Size()) {
-                Code c = ExpandSyndromes(out.Best, s.A, s.B, t, d, tc, bc);
-                c.How = "union of " + std::to_string(out.Best.size()) + " cosets, syndromes 3^"
-                    + std::to_string(s.A) + "x2^" + std::to_string(s.B) + ", local search";
-                if (r.Opt.Verbose) {
-                    std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d (try %d)\n",
-                        CellText(t, d, k).c_str(), c.Size(), out.Best.size(), s.A, s.B,
-                        attempt + 1);
-                    std::fflush(stdout);
-                }
-                best = std::move(c);
+            if (!out.Best.empty() && out.Best.size() * mult < best.Size()
+                && KeepUnion(r, s.A, s.B, out.Best, tc, bc, "local search") && r.Opt.Verbose) {
+                std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d (try %d)\n",
+                    CellText(t, d, k).c_str(), best.Size(), out.Best.size(), s.A, s.B,
+                    attempt + 1);
+                std::fflush(stdout);
             }
         }
         });
@@ -1293,23 +1285,15 @@ void KindsSearch(SearchRun& r)
                         = seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0 },
                     rng);
             }
-            if (!m.Syndromes.empty()) {
-                Code c = ExpandSyndromes(
-                    m.Syndromes, s.A, s.B, t, d, m.TernaryColumns, m.BinaryColumns);
-                if (c.Size() < best.Size()) {
-                    c.How = "union of " + std::to_string(m.Syndromes.size())
-                        + " cosets, syndromes 3^" + std::to_string(s.A) + "x2^"
-                        + std::to_string(s.B)
-                        + (columns.empty() ? ", weighted search over matrices of every kind"
-                                                    : ", weighted search over a given matrix");
-                    if (r.Opt.Verbose) {
-                        std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d, %s\n",
-                            CellText(t, d, k).c_str(), c.Size(), m.Syndromes.size(), s.A, s.B,
-                            columns.empty() ? "matrices by kind" : "given matrix");
-                        std::fflush(stdout);
-                    }
-                    best = std::move(c);
-                }
+            if (!m.Syndromes.empty()
+                && KeepUnion(r, s.A, s.B, m.Syndromes, m.TernaryColumns, m.BinaryColumns,
+                    columns.empty() ? "weighted search over matrices of every kind"
+                                    : "weighted search over a given matrix")
+                && r.Opt.Verbose) {
+                std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d, %s\n",
+                    CellText(t, d, k).c_str(), best.Size(), m.Syndromes.size(), s.A, s.B,
+                    columns.empty() ? "matrices by kind" : "given matrix");
+                std::fflush(stdout);
             }
         }
         });
