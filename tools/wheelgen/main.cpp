@@ -2,24 +2,18 @@
 //
 //   wheelgen [--cells T,D,k;...|all] [--seed N] [--effort X] [--seconds S]
 //            [--no-search] [--dry-run] [--write-improved] [--wheels DIR]
-//            [--provenance FILE] [--shapes a,b;...] [--groups TEXT] [--kinds]
-//            [--columns C,C,.../C,...] [--from-wheel] [--lift a,b] [--nested]
+//            [--provenance FILE] [--shapes a,b;...] [--search NAME[:ARGUMENT]]
 //       builds every cell from the shipped wheels and the constructions,
 //       searches the chosen cells and writes those that became strictly smaller
 //       (with --write-improved also the other cells that the rules now make
 //       smaller). --shapes limits the syndrome spaces 3^a x 2^b searched;
-//       --groups runs only the search for unions of orbits, --kinds only the
-//       weighted search over matrices of every kind (--columns: over the
-//       cosets of the one matrix with these columns after the unit ones),
-//       --from-wheel only the weighted search started from the cell's wheel,
-//       --lift only the search over the cosets of a subgroup of the wheel's
-//       own translations (a ternary and b binary dimensions given up),
-//       --nested only the annealing of the matrix's columns around a tabu
-//       search over the cosets.
+//       --search runs only the named search of the table of searches (the
+//       usage text lists them).
 //   wheelgen --verify DIR [--expect N]
 //       checks every wheel file in DIR exhaustively.
 //   wheelgen --report FILE
-//       writes the tables of the library to FILE (Markdown).
+//       rewrites the tables of the library in FILE (Markdown), keeping the
+//       text above its "## Summary" heading.
 #include "wgLibrary.h"
 
 #include <QCoreApplication>
@@ -43,12 +37,14 @@ int Usage()
     std::fprintf(stderr,
         "usage: wheelgen [--cells T,D,k;...|all] [--seed N] [--effort X] [--seconds S]\n"
         "                [--no-search] [--dry-run] [--write-improved] [--quiet]\n"
-                 "                [--wheels DIR]\n"
-        "                [--provenance FILE] [--bounds FILE] [--shapes a,b;...]\n"
-        "                [--groups TEXT] [--kinds] [--columns C,C,.../C,...]\n"
-        "                [--from-wheel] [--lift a,b] [--nested]\n"
+        "                [--wheels DIR] [--provenance FILE] [--bounds FILE]\n"
+        "                [--shapes a,b;...] [--search NAME[:ARGUMENT]]\n"
         "       wheelgen --verify DIR [--expect N] [--quiet]\n"
-        "       wheelgen --report FILE [--wheels DIR]\n");
+        "       wheelgen --report FILE [--wheels DIR]\n"
+        "searches (without --search, those marked * share each cell's time):\n");
+    for (const wg::NamedSearch& s : wg::SearchTable()) {
+        std::fprintf(stderr, "  %c %-11s %s\n", s.InPasses ? '*' : ' ', s.Name, s.Summary);
+    }
     return 2;
 }
 
@@ -107,8 +103,10 @@ int main(int argc, char** argv)
                 }
                 o.Shapes.push_back(shape);
             }
-        } else if (a == QLatin1String("--groups") && hasValue) {
-            o.Groups = args[++i].toStdString();
+        } else if (a == QLatin1String("--search") && hasValue) {
+            if (!wg::ParseSearch(args[++i].toStdString(), o)) {
+                return Usage();
+            }
         } else if (a == QLatin1String("--seed") && hasValue) {
             o.Seed = args[++i].toULongLong();
         } else if (a == QLatin1String("--effort") && hasValue) {
@@ -127,24 +125,6 @@ int main(int argc, char** argv)
             expect = args[++i].toInt();
         } else if (a == QLatin1String("--report") && hasValue) {
             reportFile = args[++i];
-        } else if (a == QLatin1String("--kinds")) {
-            o.Kinds = true;
-        } else if (a == QLatin1String("--columns") && hasValue) {
-            o.Columns = args[++i].toStdString();
-            o.Kinds = true;
-        } else if (a == QLatin1String("--from-wheel")) {
-            o.FromWheel = true;
-        } else if (a == QLatin1String("--lift") && hasValue) {
-            const QStringList f = args[++i].split(QLatin1Char(','));
-            bool ok1 = false, ok2 = false;
-            o.LiftTernary = f.value(0).toInt(&ok1);
-            o.LiftBinary = f.value(1).toInt(&ok2);
-            if (f.size() != 2 || !ok1 || !ok2 || o.LiftTernary < 0 || o.LiftBinary < 0
-                || o.LiftTernary + o.LiftBinary == 0) {
-                return Usage();
-            }
-        } else if (a == QLatin1String("--nested")) {
-            o.Nested = true;
         } else if (a == QLatin1String("--no-search")) {
             o.Search = false;
         } else if (a == QLatin1String("--write-improved")) {
@@ -177,7 +157,18 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!reportFile.isEmpty()) {
-        const QByteArray text = wg::ReportMarkdown(o.WheelsFolder, o.ProvenanceFile, bounds, error);
+        // The page keeps its text above "## Summary"; the rest is rebuilt.
+        QFile page(reportFile);
+        const QByteArray narrative
+            = page.open(QIODevice::ReadOnly) ? wg::ReportNarrative(page.readAll()) : QByteArray();
+        page.close();
+        if (narrative.isEmpty()) {
+            std::fprintf(stderr, "%s: no text above a \"## Summary\" heading to keep\n",
+                qPrintable(reportFile));
+            return 1;
+        }
+        const QByteArray text
+            = wg::ReportMarkdown(o.WheelsFolder, o.ProvenanceFile, bounds, narrative, error);
         if (text.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;

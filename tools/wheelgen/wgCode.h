@@ -5,6 +5,7 @@
 // codes, and the rules that build a wheel from smaller ones.
 #pragma once
 
+#include "engine/uniCoverSearch.h"
 #include "engine/uniWheelCheck.h"
 
 #include <array>
@@ -18,10 +19,7 @@ namespace wg {
 using Row = rav::tWheelRow;
 
 // A draw from [0, 1) with 53 random bits, for the annealing's acceptance test.
-inline double Uniform01(std::mt19937_64& rng)
-{
-    return static_cast<double>(rng() >> 11) * 0x1.0p-53;
-}
+using rav::cover::Uniform01;
 
 struct Code {
     int T = 0; // ternary coordinates (triples)

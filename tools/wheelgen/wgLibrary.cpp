@@ -3,7 +3,7 @@
 #include "wgLift.h"
 #include "wgNested.h"
 #include "wgOrbits.h"
-#include "wgSearch.h"
+#include "wgMatrix.h"
 
 #include "engine/uniWheelCheck.h"
 #include "engine/uniWheels.h"
@@ -40,8 +40,8 @@ constexpr std::uint64_t kMatrixMoves = 200000;
 constexpr int kTabuTries = 8;
 constexpr std::uint64_t kTabuSteps = 5000;
 constexpr std::uint64_t kTabuMax = 6561;
-// The weighted search over matrices of every kind (--kinds): syndrome spaces
-// up to this many points (a matrix given with --columns is searched in any
+// The weighted search over matrices of every kind ("kinds"): syndrome spaces
+// up to this many points (a matrix given as "kinds:COLUMNS" is searched in any
 // space whose table of balls the weighted search can hold), and at most this
 // many kinds of matrix for a shape (a tenth as many in a run without a time
 // cap, where two kinds get a long search).
@@ -51,11 +51,11 @@ constexpr std::size_t kKinds = 300;
 constexpr std::uint64_t kBaseMoves = 60000;
 // Steps of the weighted search at effort 1.
 constexpr std::uint64_t kWeightedSteps = 2000000;
-// The weighted search started from a wheel (--from-wheel) may hold a table of
+// The weighted search started from a wheel ("from-wheel") may hold a table of
 // balls of this many entries (1 GB).
 constexpr std::uint64_t kWeightedFromMax = std::uint64_t(1) << 28;
 // Steps of the weighted search for one subgroup of a wheel's translations
-// (--lift), times the effort, and how many subgroups at most.
+// ("lift"), times the effort, and how many subgroups at most.
 constexpr std::uint64_t kLiftSteps = 300000;
 constexpr int kLiftTries = 1000;
 // The search that anneals the columns around a tabu search over the cosets:
@@ -629,312 +629,10 @@ void Library::TryAmalgamated(Code& best, int t, int d, int k)
     }
 }
 
-void Library::Improve(Code& best, int k, const CellBounds* bounds)
-{
-    const int t = best.T, d = best.D;
-    const std::uint64_t points = SpaceSize(t, d);
-    const std::size_t lower = bounds ? static_cast<std::size_t>(bounds->Lower) : 1;
-    if (best.Size() <= lower || best.Size() <= 1) {
-        return;
-    }
-    const double started = Now();
-    if (options_.Kinds) {
-        TrySyndromes(best, k, bounds, Mix(options_.Seed, t, d, k, 7), options_.Seconds);
-        return;
-    }
-    if (options_.FromWheel) {
-        TryFromWheel(best, k, lower, Mix(options_.Seed, t, d, k, 13), options_.Seconds);
-        return;
-    }
-    if (options_.LiftTernary > 0 || options_.LiftBinary > 0) {
-        TryLift(best, k);
-        return;
-    }
-    if (options_.Nested) {
-        TryNested(best, k, bounds, Mix(options_.Seed, t, d, k, 17), options_.Seconds);
-        return;
-    }
-    const bool orbitsOnly = !options_.Groups.empty();
-    const bool direct = points <= kDirectMax && !orbitsOnly;
-    const bool syndromes = points >= kSyndromeMin && !orbitsOnly;
-    // The searches share the cell's time equally; the search for unions of
-    // orbits runs everywhere (it passes over groups with too many orbits).
-    const int parts = 1 + int(direct) + int(syndromes);
-    if (syndromes) {
-        TrySyndromes(best, k, bounds, Mix(options_.Seed, t, d, k, 7), options_.Seconds / parts);
-    }
-    if (best.Size() > lower) {
-        const double left = options_.Seconds - (Now() - started);
-        TryOrbits(best, k, bounds, Mix(options_.Seed, t, d, k, 11),
-            options_.Seconds > 0 ? std::max(1.0, direct ? left / 2 : left) : 0);
-    }
-    if (direct && best.Size() > lower) {
-        std::mt19937_64 rng(Mix(options_.Seed, t, d, k));
-        const CoverProblem p = HammingProblem(t, d, k);
-        // A wheel built by a rule is a deep local minimum; the search does
-        // better coming down from a greedy wheel unless that is much larger.
-        std::vector<Elem> start = CodeToElems(best);
-        bool fromGreedy = false;
-        std::vector<Elem> greedy = GreedyCover(p, rng);
-        if (greedy.size() * 10 < start.size() * 13) {
-            start = std::move(greedy);
-            fromGreedy = true;
-        }
-        SearchLimits limits;
-        limits.MovesPerSize = static_cast<std::uint64_t>(kBaseMoves * options_.Effort);
-        limits.MinSize = lower;
-        limits.Temperature = LevelTemperature(k);
-        // Half the time left where the weighted search follows, else all of it.
-        const bool weighted = WeightedFits(p);
-        limits.Seconds = options_.Seconds > 0
-            ? std::max(1.0, (options_.Seconds - (Now() - started)) / (weighted ? 2 : 1))
-            : 0;
-        const SearchOutcome out = LowerCover(p, start, best.Size() - 1, limits, rng);
-        if (!out.Best.empty() && out.Best.size() < best.Size()) {
-            const std::string how = best.How;
-            best = ElemsToCode(out.Best, t, d);
-            // A wheel the search lowers again keeps its text: it is still a
-            // local search from where the first one started.
-            best.How = fromGreedy          ? std::string("greedy, then local search")
-                : how.rfind("local search", 0) == 0 ? how
-                                                    : "local search from " + how;
-            if (best.How.size() > 80) {
-                best.How = "local search";
-            }
-        }
-        // Then the search by weights on the points, from a greedy wheel of its own.
-        if (best.Size() > lower && weighted) {
-            const double left = options_.Seconds > 0
-                ? std::max(1.0, options_.Seconds - (Now() - started))
-                : 0;
-            const SearchOutcome w = WeightedCover(p, best.Size() - 1, lower,
-                static_cast<std::uint64_t>(kWeightedSteps * options_.Effort), left, rng);
-            if (!w.Best.empty() && w.Best.size() < best.Size()) {
-                best = ElemsToCode(w.Best, t, d);
-                best.How = "greedy, then weighted local search";
-            }
-        }
-    }
-}
-
-// A wheel that a search of another kind found (a union of cosets, say) often
-// reaches many results twice; the weighted search started from it, one row
-// smaller, finds the few rows it can do without while the rest stays put.
-void Library::TryFromWheel(
-    Code& best, int k, std::size_t lower, std::uint64_t cellSeed, double seconds)
-{
-    const CoverProblem p = HammingProblem(best.T, best.D, k);
-    if (!WeightedFits(p, kWeightedFromMax)) {
-        if (options_.Verbose) {
-            std::printf("  (%d,%d;%d): too many results for the weighted search\n", best.T,
-                best.D, k);
-        }
-        return;
-    }
-    std::mt19937_64 rng(cellSeed);
-    const std::vector<Elem> start = CodeToElems(best);
-    const SearchOutcome w = WeightedCover(p, best.Size() - 1, lower,
-        static_cast<std::uint64_t>(kWeightedSteps * options_.Effort), seconds, rng, &start,
-        kWeightedFromMax);
-    if (!w.Best.empty() && w.Best.size() < best.Size()) {
-        // The text names where it started; a long one loses its last parts
-        // ("union of 94 cosets, syndromes 3^6x2^1, weighted search ...").
-        std::string how = best.How.rfind("weighted local search from ", 0) == 0
-            ? best.How
-            : "weighted local search from " + best.How;
-        while (how.size() > 80) {
-            const std::size_t cut = how.rfind(", ");
-            how = cut == std::string::npos ? "weighted local search from a searched wheel"
-                                           : how.substr(0, cut);
-        }
-        best = ElemsToCode(w.Best, best.T, best.D);
-        best.How = how;
-    }
-}
-
-void Library::TryLift(Code& best, int k)
-{
-    // Drawn from the seed itself, not from one mixed with the cell: the
-    // subgroups tried depend only on the seed and the wheel's rows.
-    std::mt19937_64 rng(options_.Seed);
-    const LiftOutcome o = LiftSearch(best, k, options_.LiftTernary, options_.LiftBinary,
-        static_cast<std::uint64_t>(kLiftSteps * options_.Effort), kLiftTries, options_.Seconds, rng);
-    if (options_.Verbose) {
-        std::printf("  (%d,%d;%d): %d subgroups tried%s\n", best.T, best.D, k, o.Tries,
-            o.Wheel.Rows.empty() ? ", no smaller wheel" : "");
-    }
-    if (!o.Wheel.Rows.empty() && o.Wheel.Size() < best.Size()) {
-        Code c = o.Wheel;
-        c.How = "union of " + std::to_string(o.Cosets) + " cosets, syndromes 3^"
-            + std::to_string(o.A) + "x2^" + std::to_string(o.B)
-            + ", weighted search from the last wheel's cosets";
-        best = std::move(c);
-    }
-}
-
-void Library::TryNested(
-    Code& best, int k, const CellBounds* bounds, std::uint64_t cellSeed, double seconds)
-{
-    const int t = best.T, d = best.D;
-    const double started = Now();
-    const std::size_t lower = bounds ? static_cast<std::size_t>(bounds->Lower) : 1;
-    // The syndrome spaces: a digit for each kind of coordinate present, some
-    // coordinates left free, small enough for the table of sums; the smallest
-    // first.
-    std::vector<std::array<int, 2>> shapes;
-    for (int a = t > 0 ? 1 : 0; a <= t; ++a) {
-        for (int b = d > 0 ? 1 : 0; b <= d; ++b) {
-            const std::uint64_t q = SpaceSize(a, b);
-            if (a + b == t + d || q < 9 || q > kNestedMax) {
-                continue;
-            }
-            if (!ShapeAllowed(options_, a, b)) {
-                continue;
-            }
-            shapes.push_back({ a, b });
-        }
-    }
-    std::stable_sort(shapes.begin(), shapes.end(), [](const auto& x, const auto& y) {
-        return SpaceSize(x[0], x[1]) < SpaceSize(y[0], y[1]);
-    });
-    const auto changes = static_cast<std::uint64_t>(std::max(1.0, kNestedChanges * options_.Effort));
-    const int tries = static_cast<int>(std::max(1.0, kNestedTries * options_.Effort));
-    for (std::size_t si = 0; si < shapes.size(); ++si) {
-        const int a = shapes[si][0], b = shapes[si][1];
-        const std::uint64_t mult = SpaceSize(t - a, d - b);
-        const double shapeStart = Now();
-        const double share = EqualShare(seconds, shapeStart - started, shapes.size() - si);
-        if (seconds > 0 && share <= 0) {
-            return;
-        }
-        // Every try draws from a stream of its own, so a hit in try k comes
-        // again on any machine that gets to try k.
-        for (int attempt = 0; attempt < tries; ++attempt) {
-            if (seconds > 0 && Now() - shapeStart > share) {
-                break;
-            }
-            if (best.Size() <= mult) {
-                break;
-            }
-            const std::size_t target = (best.Size() - 1) / mult;
-            if (target * mult < lower) {
-                break;
-            }
-            std::mt19937_64 rng(Mix(cellSeed, a, b, attempt, 17));
-            const MatrixCover m = NestedMatrix(t, d, a, b, k, target, changes, kNestedInner,
-                seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0, k == 1 ? 1.0 : 2.0,
-                rng);
-            if (options_.Verbose) {
-                std::printf("  %s: %zu cosets of 3^%dx2^%d, try %d: %zu syndromes left\n",
-                    CellText(t, d, k).c_str(), target, a, b, attempt + 1, m.Left);
-                std::fflush(stdout);
-            }
-            if (m.Syndromes.empty()) {
-                continue;
-            }
-            Code c = ExpandSyndromes(
-                m.Syndromes, a, b, t, d, m.TernaryColumns, m.BinaryColumns);
-            if (c.Size() >= best.Size()) {
-                continue; // two cosets were the same
-            }
-            c.How = "union of " + std::to_string(m.Syndromes.size()) + " cosets, syndromes 3^"
-                + std::to_string(a) + "x2^" + std::to_string(b)
-                + ", columns annealed around a tabu search over cosets";
-            best = std::move(c);
-        }
-    }
-}
-
-void Library::TryOrbits(
-    Code& best, int k, const CellBounds* bounds, std::uint64_t cellSeed, double seconds)
-{
-    const int t = best.T, d = best.D;
-    const std::size_t lower = bounds ? static_cast<std::size_t>(bounds->Lower) : 1;
-    // The groups named exactly, or else those whose names contain the text.
-    std::vector<SymmetryGroup> groups, named;
-    for (SymmetryGroup& g : CandidateGroups(t, d)) {
-        if (g.Name == options_.Groups) {
-            named.push_back(g);
-        }
-        if (g.Name.find(options_.Groups) != std::string::npos) {
-            groups.push_back(std::move(g));
-        }
-    }
-    if (!named.empty()) {
-        groups = std::move(named);
-    }
-    std::mt19937_64 rng(cellSeed);
-    const double started = Now();
-    const std::uint64_t moves = static_cast<std::uint64_t>(kBaseMoves * options_.Effort);
-    // Without a time cap every group is searched once. With one, the groups
-    // are searched again in turn from new starts while time is left, so that
-    // a long run on one cell uses all of it; a group with too many orbits is
-    // not tried again.
-    std::vector<char> open(groups.size(), 1);
-    std::vector<std::uint64_t> nearest(groups.size(), UINT64_MAX);
-    while (best.Size() > lower) {
-        std::size_t waiting = static_cast<std::size_t>(std::count(open.begin(), open.end(), 1));
-        if (waiting == 0) {
-            return;
-        }
-        for (std::size_t gi = 0; gi < groups.size() && best.Size() > lower; ++gi) {
-            if (!open[gi]) {
-                continue;
-            }
-            // Each group gets an equal part of the time that is left, but at
-            // least half a second: with many groups, the first ones get their
-            // turn rather than none.
-            const double remaining = seconds - (Now() - started);
-            if (seconds > 0 && remaining <= 0) {
-                return;
-            }
-            const double share = seconds > 0
-                ? std::max(std::min(remaining, 0.5), remaining / static_cast<double>(waiting--))
-                : 0;
-            const OrbitOutcome o
-                = SearchOrbits(t, d, k, groups[gi], best.Size() - 1, moves, share, rng);
-            open[gi] = !o.TooLarge;
-            const std::uint64_t before = nearest[gi];
-            nearest[gi] = std::min(nearest[gi], o.Left);
-            if (options_.Verbose && !options_.Groups.empty() && o.Left < before) {
-                // A focused run tells how near each group came (again only
-                // when a later try comes nearer).
-                std::printf("  %s: %s: %zu orbits, %llu results left unreached at %zu rows%s\n",
-                    CellText(t, d, k).c_str(), groups[gi].Name.c_str(), o.Classes,
-                    static_cast<unsigned long long>(o.Left), best.Size() - 1,
-                    o.TooLarge ? " (too many orbits, not searched)" : "");
-                std::fflush(stdout);
-            }
-            if (o.Words.empty() || o.Words.size() >= best.Size()) {
-                continue;
-            }
-            Code c = ElemsToCode(o.Words, t, d);
-            const rav::WheelCoverage cover = rav::MeasureWheel(c.T, c.D, c.Rows);
-            if (!cover.Ok || cover.Misses > k) {
-                std::fprintf(stderr, "%s: a union of orbits misses %d, not taken\n",
-                    CellText(t, d, k).c_str(), cover.Misses);
-                continue;
-            }
-            c.How = "union of " + std::to_string(o.Orbits) + " orbits (" + groups[gi].Name
-                + "), local search";
-            if (options_.Verbose) {
-                std::printf("  %s: %zu rows from %zu orbits (%s)\n", CellText(t, d, k).c_str(),
-                    c.Size(), o.Orbits, groups[gi].Name.c_str());
-                std::fflush(stdout);
-            }
-            best = std::move(c);
-            // The next tries aim lower: how near they come starts afresh.
-            std::fill(nearest.begin(), nearest.end(), UINT64_MAX);
-        }
-        if (seconds <= 0) {
-            return;
-        }
-    }
-}
 
 namespace {
 
-// The columns of --columns for the syndrome space 3^a x 2^b, the unit ones
+// The columns of "kinds:COLUMNS" for the syndrome space 3^a x 2^b, the unit ones
 // first; false if the text does not fit that space and the cell.
 bool GivenColumns(const std::string& text, int a, int b, int t, int d, std::vector<Elem>& tc,
     std::vector<Elem>& bc)
@@ -997,17 +695,331 @@ bool GivenColumns(const std::string& text, int a, int b, int t, int d, std::vect
     return static_cast<int>(tc.size()) == t && static_cast<int>(bc.size()) == d;
 }
 
-} // namespace
-
-void Library::TrySyndromes(
-    Code& best, int k, const CellBounds* bounds, std::uint64_t cellSeed, double seconds)
+// Keeps the union of these cosets of the matrix with these columns as the
+// run's best wheel when it is smaller (two cosets may be the same); its note
+// names the cosets, the syndrome space 3^a x 2^b and then `how`.
+bool KeepUnion(SearchRun& r, int a, int b, const std::vector<Elem>& syndromes,
+    const std::vector<Elem>& ternaryColumns, const std::vector<Elem>& binaryColumns,
+    const char* how)
 {
-    const int t = best.T, d = best.D;
+    Code c = ExpandSyndromes(
+        syndromes, a, b, r.Best.T, r.Best.D, ternaryColumns, binaryColumns);
+    if (c.Size() >= r.Best.Size()) {
+        return false;
+    }
+    c.How = "union of " + std::to_string(syndromes.size()) + " cosets, syndromes 3^"
+        + std::to_string(a) + "x2^" + std::to_string(b) + ", " + how;
+    r.Best = std::move(c);
+    return true;
+}
+
+// The dimensions of "lift:a,b": a ternary and b binary ones to give up, at
+// least one.
+bool LiftDimensions(const std::string& text, int& a, int& b)
+{
+    const QStringList f = QString::fromStdString(text).split(QLatin1Char(','));
+    bool ok1 = false, ok2 = false;
+    a = f.value(0).toInt(&ok1);
+    b = f.value(1).toInt(&ok2);
+    return f.size() == 2 && ok1 && ok2 && a >= 0 && b >= 0 && a + b > 0;
+}
+
+// Local searches in the wheel's own space: the tabu search coming down from
+// the cell's wheel or a greedy one, then the weighted search from a greedy
+// wheel of its own.
+void DirectSearch(SearchRun& r)
+{
+    Code& best = r.Best;
+    const int k = r.K, t = best.T, d = best.D;
     const double started = Now();
-    const std::size_t lower = bounds ? static_cast<std::size_t>(bounds->Lower) : 1;
-    // The largest syndrome space the search over kinds takes on; one given
-    // matrix is searched in any space the other searches take on.
-    const std::uint64_t kindsMax = options_.Columns.empty() ? kKindsMax : kSyndromeMax;
+    std::mt19937_64 rng(r.Seed);
+    const CoverProblem p = HammingProblem(t, d, k);
+    // A wheel built by a rule is a deep local minimum; the search does
+    // better coming down from a greedy wheel unless that is much larger.
+    std::vector<Elem> start = CodeToElems(best);
+    bool fromGreedy = false;
+    std::vector<Elem> greedy = GreedyCover(p, rng);
+    if (greedy.size() * 10 < start.size() * 13) {
+        start = std::move(greedy);
+        fromGreedy = true;
+    }
+    SearchLimits limits;
+    limits.MovesPerSize = static_cast<std::uint64_t>(kBaseMoves * r.Opt.Effort);
+    limits.MinSize = r.Lower;
+    limits.Temperature = LevelTemperature(k);
+    // Half the time left where the weighted search follows, else all of it.
+    const bool weighted = WeightedFits(p);
+    limits.Seconds = r.Seconds > 0
+        ? std::max(1.0, (r.Seconds - (Now() - started)) / (weighted ? 2 : 1))
+        : 0;
+    const SearchOutcome out = LowerCover(p, start, best.Size() - 1, limits, rng);
+    if (!out.Best.empty() && out.Best.size() < best.Size()) {
+        const std::string how = best.How;
+        best = ElemsToCode(out.Best, t, d);
+        // A wheel the search lowers again keeps its text: it is still a
+        // local search from where the first one started.
+        best.How = fromGreedy          ? std::string("greedy, then local search")
+            : how.rfind("local search", 0) == 0 ? how
+                                                : "local search from " + how;
+        if (best.How.size() > 80) {
+            best.How = "local search";
+        }
+    }
+    // Then the search by weights on the points, from a greedy wheel of its own.
+    if (best.Size() > r.Lower && weighted) {
+        const double left = r.Seconds > 0
+            ? std::max(1.0, r.Seconds - (Now() - started))
+            : 0;
+        const SearchOutcome w = WeightedCover(p,
+            { .FirstSize = best.Size() - 1,
+                .MinSize = r.Lower,
+                .Steps = static_cast<std::uint64_t>(kWeightedSteps * r.Opt.Effort),
+                .Seconds = left },
+            rng);
+        if (!w.Best.empty() && w.Best.size() < best.Size()) {
+            best = ElemsToCode(w.Best, t, d);
+            best.How = "greedy, then weighted local search";
+        }
+    }
+}
+
+// A wheel that a search of another kind found (a union of cosets, say) often
+// reaches many results twice; the weighted search started from it, one row
+// smaller, finds the few rows it can do without while the rest stays put.
+void FromWheelSearch(SearchRun& r)
+{
+    Code& best = r.Best;
+    const int k = r.K;
+    const CoverProblem p = HammingProblem(best.T, best.D, k);
+    if (!WeightedFits(p, kWeightedFromMax)) {
+        if (r.Opt.Verbose) {
+            std::printf("  (%d,%d;%d): too many results for the weighted search\n", best.T,
+                best.D, k);
+        }
+        return;
+    }
+    std::mt19937_64 rng(r.Seed);
+    const std::vector<Elem> start = CodeToElems(best);
+    const SearchOutcome w = WeightedCover(p,
+        { .FirstSize = best.Size() - 1,
+            .MinSize = r.Lower,
+            .Steps = static_cast<std::uint64_t>(kWeightedSteps * r.Opt.Effort),
+            .Seconds = r.Seconds,
+            .MaxEntries = kWeightedFromMax },
+        rng, &start);
+    if (!w.Best.empty() && w.Best.size() < best.Size()) {
+        // The text names where it started; a long one loses its last parts
+        // ("union of 94 cosets, syndromes 3^6x2^1, weighted search ...").
+        std::string how = best.How.rfind("weighted local search from ", 0) == 0
+            ? best.How
+            : "weighted local search from " + best.How;
+        while (how.size() > 80) {
+            const std::size_t cut = how.rfind(", ");
+            how = cut == std::string::npos ? "weighted local search from a searched wheel"
+                                           : how.substr(0, cut);
+        }
+        best = ElemsToCode(w.Best, best.T, best.D);
+        best.How = how;
+    }
+}
+
+void LiftSearchRun(SearchRun& r)
+{
+    Code& best = r.Best;
+    const int k = r.K;
+    int dropTernary = 0, dropBinary = 0;
+    LiftDimensions(r.Opt.SearchArgument, dropTernary, dropBinary);
+    // Drawn from the seed itself, not from one mixed with the cell (the
+    // table gives this search no salt): the subgroups tried depend only on
+    // the seed and the wheel's rows.
+    std::mt19937_64 rng(r.Seed);
+    const LiftOutcome o = LiftSearch(best, k, dropTernary, dropBinary,
+        static_cast<std::uint64_t>(kLiftSteps * r.Opt.Effort), kLiftTries, r.Seconds, rng);
+    if (r.Opt.Verbose) {
+        std::printf("  (%d,%d;%d): %d subgroups tried%s\n", best.T, best.D, k, o.Tries,
+            o.Wheel.Rows.empty() ? ", no smaller wheel" : "");
+    }
+    if (!o.Wheel.Rows.empty() && o.Wheel.Size() < best.Size()) {
+        Code c = o.Wheel;
+        c.How = "union of " + std::to_string(o.Cosets) + " cosets, syndromes 3^"
+            + std::to_string(o.A) + "x2^" + std::to_string(o.B)
+            + ", weighted search from the last wheel's cosets";
+        best = std::move(c);
+    }
+}
+
+void NestedSearch(SearchRun& r)
+{
+    Code& best = r.Best;
+    const int k = r.K, t = best.T, d = best.D;
+    const double seconds = r.Seconds;
+    const double started = Now();
+    const std::size_t lower = r.Lower;
+    // The syndrome spaces: a digit for each kind of coordinate present, some
+    // coordinates left free, small enough for the table of sums; the smallest
+    // first.
+    std::vector<std::array<int, 2>> shapes;
+    for (int a = t > 0 ? 1 : 0; a <= t; ++a) {
+        for (int b = d > 0 ? 1 : 0; b <= d; ++b) {
+            const std::uint64_t q = SpaceSize(a, b);
+            if (a + b == t + d || q < 9 || q > kNestedMax) {
+                continue;
+            }
+            if (!ShapeAllowed(r.Opt, a, b)) {
+                continue;
+            }
+            shapes.push_back({ a, b });
+        }
+    }
+    std::stable_sort(shapes.begin(), shapes.end(), [](const auto& x, const auto& y) {
+        return SpaceSize(x[0], x[1]) < SpaceSize(y[0], y[1]);
+    });
+    const auto changes = static_cast<std::uint64_t>(std::max(1.0, kNestedChanges * r.Opt.Effort));
+    const int tries = static_cast<int>(std::max(1.0, kNestedTries * r.Opt.Effort));
+    for (std::size_t si = 0; si < shapes.size(); ++si) {
+        const int a = shapes[si][0], b = shapes[si][1];
+        const std::uint64_t mult = SpaceSize(t - a, d - b);
+        const double shapeStart = Now();
+        const double share = EqualShare(seconds, shapeStart - started, shapes.size() - si);
+        if (seconds > 0 && share <= 0) {
+            return;
+        }
+        // Every try draws from a stream of its own, so a hit in try k comes
+        // again on any machine that gets to try k.
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if (seconds > 0 && Now() - shapeStart > share) {
+                break;
+            }
+            if (best.Size() <= mult) {
+                break;
+            }
+            const std::size_t target = (best.Size() - 1) / mult;
+            if (target * mult < lower) {
+                break;
+            }
+            std::mt19937_64 rng(Mix(r.Seed, a, b, attempt, 17));
+            const MatrixCover m = NestedMatrix({ t, d, a, b, k, target },
+                { .Changes = changes,
+                    .InnerSteps = kNestedInner,
+                    .Seconds = seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0,
+                    .Heat = k == 1 ? 1.0 : 2.0 },
+                rng);
+            if (r.Opt.Verbose) {
+                std::printf("  %s: %zu cosets of 3^%dx2^%d, try %d: %zu syndromes left\n",
+                    CellText(t, d, k).c_str(), target, a, b, attempt + 1, m.Left);
+                std::fflush(stdout);
+            }
+            if (m.Syndromes.empty()) {
+                continue;
+            }
+            KeepUnion(r, a, b, m.Syndromes, m.TernaryColumns, m.BinaryColumns,
+                "columns annealed around a tabu search over cosets");
+        }
+    }
+}
+
+void OrbitSearch(SearchRun& r)
+{
+    Code& best = r.Best;
+    const int k = r.K, t = best.T, d = best.D;
+    // The text after "orbits:" (empty: every group).
+    const std::string& text = r.Opt.SearchArgument;
+    const double seconds = r.Seconds;
+    // The groups named exactly, or else those whose names contain the text.
+    std::vector<SymmetryGroup> groups, named;
+    for (SymmetryGroup& g : CandidateGroups(t, d)) {
+        if (g.Name == text) {
+            named.push_back(g);
+        }
+        if (g.Name.find(text) != std::string::npos) {
+            groups.push_back(std::move(g));
+        }
+    }
+    if (!named.empty()) {
+        groups = std::move(named);
+    }
+    std::mt19937_64 rng(r.Seed);
+    const double started = Now();
+    const std::uint64_t moves = static_cast<std::uint64_t>(kBaseMoves * r.Opt.Effort);
+    // Without a time cap every group is searched once. With one, the groups
+    // are searched again in turn from new starts while time is left, so that
+    // a long run on one cell uses all of it; a group with too many orbits is
+    // not tried again.
+    std::vector<char> open(groups.size(), 1);
+    std::vector<std::uint64_t> nearest(groups.size(), UINT64_MAX);
+    while (best.Size() > r.Lower) {
+        std::size_t waiting = static_cast<std::size_t>(std::count(open.begin(), open.end(), 1));
+        if (waiting == 0) {
+            return;
+        }
+        for (std::size_t gi = 0; gi < groups.size() && best.Size() > r.Lower; ++gi) {
+            if (!open[gi]) {
+                continue;
+            }
+            // Each group gets an equal part of the time that is left, but at
+            // least half a second: with many groups, the first ones get their
+            // turn rather than none.
+            const double remaining = seconds - (Now() - started);
+            if (seconds > 0 && remaining <= 0) {
+                return;
+            }
+            const double share = seconds > 0
+                ? std::max(std::min(remaining, 0.5), remaining / static_cast<double>(waiting--))
+                : 0;
+            const OrbitOutcome o
+                = SearchOrbits(t, d, k, groups[gi], best.Size() - 1, moves, share, rng);
+            open[gi] = !o.TooLarge;
+            const std::uint64_t before = nearest[gi];
+            nearest[gi] = std::min(nearest[gi], o.Left);
+            if (r.Opt.Verbose && r.Focused && o.Left < before) {
+                // A focused run tells how near each group came (again only
+                // when a later try comes nearer).
+                std::printf("  %s: %s: %zu orbits, %llu results left unreached at %zu rows%s\n",
+                    CellText(t, d, k).c_str(), groups[gi].Name.c_str(), o.Classes,
+                    static_cast<unsigned long long>(o.Left), best.Size() - 1,
+                    o.TooLarge ? " (too many orbits, not searched)" : "");
+                std::fflush(stdout);
+            }
+            if (o.Words.empty() || o.Words.size() >= best.Size()) {
+                continue;
+            }
+            Code c = ElemsToCode(o.Words, t, d);
+            const rav::WheelCoverage cover = rav::MeasureWheel(c.T, c.D, c.Rows);
+            if (!cover.Ok || cover.Misses > k) {
+                std::fprintf(stderr, "%s: a union of orbits misses %d, not taken\n",
+                    CellText(t, d, k).c_str(), cover.Misses);
+                continue;
+            }
+            c.How = "union of " + std::to_string(o.Orbits) + " orbits (" + groups[gi].Name
+                + "), local search";
+            if (r.Opt.Verbose) {
+                std::printf("  %s: %zu rows from %zu orbits (%s)\n", CellText(t, d, k).c_str(),
+                    c.Size(), o.Orbits, groups[gi].Name.c_str());
+                std::fflush(stdout);
+            }
+            best = std::move(c);
+            // The next tries aim lower: how near they come starts afresh.
+            std::fill(nearest.begin(), nearest.end(), UINT64_MAX);
+        }
+        if (seconds <= 0) {
+            return;
+        }
+    }
+}
+
+// A syndrome space 3^A x 2^B for the searches over cosets.
+struct Shape {
+    int A, B;
+    std::uint64_t Points;
+    std::uint64_t Sphere; // the fewest cosets that can reach every syndrome
+};
+
+// The syndrome spaces of at most `maxPoints` points worth trying for the cell.
+std::vector<Shape> SyndromeShapes(const SearchRun& r, std::uint64_t maxPoints)
+{
+    const Code& best = r.Best;
+    const int k = r.K, t = best.T, d = best.D;
+    const std::size_t lower = r.Lower;
     // The number of error patterns of weight at most k: no syndrome reaches
     // more points than this, so a shape needs at least points / volume cosets.
     std::uint64_t volume = 0;
@@ -1016,28 +1028,22 @@ void Library::TrySyndromes(
             volume += Binomial(t, i) * (std::uint64_t(1) << i) * Binomial(d, j);
         }
     }
-    // The shapes of syndrome space worth trying: at least one syndrome digit
+    // At least one syndrome digit
     // for each kind of coordinate present, some coordinates left free, and a
     // number of cosets below the best wheel's size that the sphere bound
     // does not rule out.
-    struct Shape {
-        int A, B;
-        std::uint64_t Points;
-        std::uint64_t Sphere; // the fewest cosets that can reach every syndrome
-    };
     std::vector<Shape> shapes;
     for (int a = t > 0 ? 1 : 0; a <= t; ++a) {
         for (int b = d > 0 ? 1 : 0; b <= d; ++b) {
             if (a + b == t + d) {
                 continue;
             }
-            if (!ShapeAllowed(options_, a, b)) {
+            if (!ShapeAllowed(r.Opt, a, b)) {
                 continue;
             }
             const std::uint64_t q = SpaceSize(a, b);
             const std::uint64_t mult = SpaceSize(t - a, d - b);
-            if (q < 9 || q > kSyndromeMax || best.Size() <= mult
-                || (options_.Kinds && q > kindsMax)) {
+            if (q < 9 || q > maxPoints || best.Size() <= mult) {
                 continue;
             }
             const std::uint64_t target = (best.Size() - 1) / mult;
@@ -1052,38 +1058,63 @@ void Library::TrySyndromes(
     // matrices can be tried there.
     std::sort(shapes.begin(), shapes.end(),
         [](const Shape& x, const Shape& y) { return x.Points < y.Points; });
-    // Every try draws from a stream of its own (by shape and number), so that
-    // what one try finds does not depend on how far the time cap let the
-    // tries before it go: a hit in try k comes again on any machine that
-    // gets to try k.
-    const auto tryStream = [cellSeed](const Shape& s, int attempt, int phase) {
-        return std::mt19937_64(Mix(cellSeed, s.A, s.B, attempt, phase));
-    };
+    return shapes;
+}
+
+// Every try draws from a stream of its own (by shape and number), so that
+// what one try finds does not depend on how far the time cap let the tries
+// before it go: a hit in try k comes again on any machine that gets to try k.
+std::mt19937_64 TryStream(const SearchRun& r, const Shape& s, int attempt, int phase)
+{
+    return std::mt19937_64(Mix(r.Seed, s.A, s.B, attempt, phase));
+}
+
+// Runs `search(shape, shapeStart, share, mult)` for each shape in turn, each
+// with an equal part of the time that is left; stops when a capped run's time
+// is gone.
+template <class Search>
+void ForEachShape(const SearchRun& r, const std::vector<Shape>& shapes, Search search)
+{
+    const double started = Now();
     for (std::size_t si = 0; si < shapes.size(); ++si) {
         const Shape& s = shapes[si];
+        const double shapeStart = Now();
+        const double share = EqualShare(r.Seconds, shapeStart - started, shapes.size() - si);
+        if (r.Seconds > 0 && share <= 0) {
+            return;
+        }
+        search(s, shapeStart, share, SpaceSize(r.Best.T - s.A, r.Best.D - s.B));
+    }
+}
+
+// Unions of cosets of a parity-check matrix, in every syndrome space worth
+// trying: the matrix and the cosets annealed together (small spaces), the
+// same as a tabu search (level 1), then local searches over the cosets of
+// random matrices.
+void SyndromeSearch(SearchRun& r)
+{
+    Code& best = r.Best;
+    const int k = r.K, t = best.T, d = best.D;
+    const double seconds = r.Seconds;
+    const std::size_t lower = r.Lower;
+    const CellBounds* bounds = r.Bounds;
+    ForEachShape(r, SyndromeShapes(r, kSyndromeMax),
+        [&](const Shape& s, double shapeStart, double share, std::uint64_t mult) {
         // A small space needs few moves to settle, and its matrix matters more
         // than a long search: many short tries there, a few long ones in a
         // large space.
-        const std::uint64_t longest = static_cast<std::uint64_t>(kBaseMoves * options_.Effort);
+        const std::uint64_t longest = static_cast<std::uint64_t>(kBaseMoves * r.Opt.Effort);
         const std::uint64_t moves
-            = std::clamp<std::uint64_t>(s.Points * 40 * static_cast<std::uint64_t>(std::max(1.0, options_.Effort)),
+            = std::clamp<std::uint64_t>(s.Points * 40 * static_cast<std::uint64_t>(std::max(1.0, r.Opt.Effort)),
                 std::min<std::uint64_t>(4000, longest), longest);
         const int attempts = static_cast<int>(std::clamp<std::uint64_t>(longest * 40 / moves, 2, 2000));
-        const double shapeStart = Now();
-        // Each shape gets an equal part of the time that is left.
-        const double share = EqualShare(seconds, shapeStart - started, shapes.size() - si);
-        if (seconds > 0 && share <= 0) {
-            return;
-        }
-        const std::uint64_t mult = SpaceSize(t - s.A, d - s.B);
         // In a small syndrome space the matrix and the cosets are searched
         // together for the first half of the shape's time (where the tabu
         // search runs, the annealing has the first quarter, the tabu search
         // the second).
-        const bool tabu = !options_.Kinds && k == 1 && s.Points <= kTabuMax;
+        const bool tabu = k == 1 && s.Points <= kTabuMax;
         const double annealEnd = tabu ? share / 4 : share / 2;
-        for (int attempt = 0; !options_.Kinds && s.Points <= kMatrixMax && attempt < attempts;
-             ++attempt) {
+        for (int attempt = 0; s.Points <= kMatrixMax && attempt < attempts; ++attempt) {
             if ((seconds > 0 && Now() - shapeStart > annealEnd) || best.Size() <= mult) {
                 break;
             }
@@ -1102,30 +1133,27 @@ void Library::TrySyndromes(
                 }
             }
             const std::uint64_t matrixMoves
-                = static_cast<std::uint64_t>(kMatrixMoves * std::max(1.0, options_.Effort));
+                = static_cast<std::uint64_t>(kMatrixMoves * std::max(1.0, r.Opt.Effort));
             // Level 1 anneals at the base temperature; at levels 2 and 3 the
             // tries alternate between a warm and a hot start.
             const double heat = k == 1 ? 1.0 : (attempt % 2 == 0 ? 3.0 : 10.0);
-            std::mt19937_64 rng = tryStream(s, attempt, 1);
-            const MatrixCover m = SearchMatrix(t, d, s.A, s.B, k, target, matrixMoves,
-                seconds > 0 ? std::max(0.05, annealEnd - (Now() - shapeStart)) : 0, heat, rng);
+            std::mt19937_64 rng = TryStream(r, s, attempt, 1);
+            const MatrixCover m = SearchMatrix({ t, d, s.A, s.B, k, target },
+                { .Moves = matrixMoves,
+                    .Seconds
+                    = seconds > 0 ? std::max(0.05, annealEnd - (Now() - shapeStart)) : 0,
+                    .Heat = heat },
+                rng);
             if (m.Syndromes.empty()) {
                 continue;
             }
-            Code c = ExpandSyndromes(
-                m.Syndromes, s.A, s.B, t, d, m.TernaryColumns, m.BinaryColumns);
-            if (c.Size() >= best.Size()) {
-                continue; // two chosen cosets were the same
-            }
-            c.How = "union of " + std::to_string(m.Syndromes.size())
-                + " cosets, syndromes 3^" + std::to_string(s.A) + "x2^" + std::to_string(s.B)
-                + ", matrix and cosets searched together";
-            if (options_.Verbose) {
+            if (KeepUnion(r, s.A, s.B, m.Syndromes, m.TernaryColumns, m.BinaryColumns,
+                    "matrix and cosets searched together")
+                && r.Opt.Verbose) {
                 std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d, matrix searched\n",
-                    CellText(t, d, k).c_str(), c.Size(), m.Syndromes.size(), s.A, s.B);
+                    CellText(t, d, k).c_str(), best.Size(), m.Syndromes.size(), s.A, s.B);
                 std::fflush(stdout);
             }
-            best = std::move(c);
         }
         // At level 1 the first tries are repeated as tabu searches, which
         // weigh every move that reaches a chosen unreached syndrome: slower
@@ -1138,92 +1166,26 @@ void Library::TrySyndromes(
             if (target < s.Sphere || target * mult < lower) {
                 break;
             }
-            std::mt19937_64 rng = tryStream(s, attempt, 3);
-            const MatrixCover m = TabuMatrix(t, d, s.A, s.B, target,
-                static_cast<std::uint64_t>(kTabuSteps * std::max(1.0, options_.Effort)),
-                seconds > 0 ? std::max(0.05, share / 2 - (Now() - shapeStart)) : 0,
-                5 + 5 * (attempt % 2), rng);
+            std::mt19937_64 rng = TryStream(r, s, attempt, 3);
+            const MatrixCover m = TabuMatrix({ t, d, s.A, s.B, 1, target },
+                { .Steps = static_cast<std::uint64_t>(kTabuSteps * std::max(1.0, r.Opt.Effort)),
+                    .Seconds
+                    = seconds > 0 ? std::max(0.05, share / 2 - (Now() - shapeStart)) : 0,
+                    .Tenure = 5 + 5 * (attempt % 2) },
+                rng);
             if (m.Syndromes.empty()) {
                 continue;
             }
-            Code c = ExpandSyndromes(
-                m.Syndromes, s.A, s.B, t, d, m.TernaryColumns, m.BinaryColumns);
-            if (c.Size() >= best.Size()) {
-                continue;
-            }
-            c.How = "union of " + std::to_string(m.Syndromes.size())
-                + " cosets, syndromes 3^" + std::to_string(s.A) + "x2^" + std::to_string(s.B)
-                + ", tabu search over cosets and columns";
-            if (options_.Verbose) {
+            if (KeepUnion(r, s.A, s.B, m.Syndromes, m.TernaryColumns, m.BinaryColumns,
+                    "tabu search over cosets and columns")
+                && r.Opt.Verbose) {
                 std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d, tabu search (try %d)\n",
-                    CellText(t, d, k).c_str(), c.Size(), m.Syndromes.size(), s.A, s.B, attempt + 1);
+                    CellText(t, d, k).c_str(), best.Size(), m.Syndromes.size(), s.A, s.B,
+                    attempt + 1);
                 std::fflush(stdout);
             }
-            best = std::move(c);
         }
-        // With --kinds, one matrix of every kind (by the weight distribution
-        // of its code) that turns up, each with a short weighted search over
-        // its cosets, then long searches for the kinds that came lowest, for
-        // the whole of the shape's time, and nothing else.
-        if (options_.Kinds && s.Points <= kindsMax && best.Size() > mult) {
-            const std::size_t floor
-                = std::max<std::size_t>(s.Sphere, static_cast<std::size_t>((lower + mult - 1) / mult));
-            const double effort = std::max(1.0, options_.Effort);
-            std::mt19937_64 rng = tryStream(s, 0, 4);
-            MatrixCover m;
-            std::vector<Elem> tc, bc;
-            if (!options_.Columns.empty()) {
-                // The given matrix only: long weighted searches over its
-                // cosets from new starts for the whole time (two without a cap).
-                if (!GivenColumns(options_.Columns, s.A, s.B, t, d, tc, bc)) {
-                    if (options_.Verbose) {
-                        std::fprintf(stderr, "%s: the columns given do not fit 3^%dx2^%d\n",
-                            CellText(t, d, k).c_str(), s.A, s.B);
-                    }
-                    continue;
-                }
-                if (!WeightedFits(SyndromeProblem(s.A, s.B, k, tc, bc))) {
-                    if (options_.Verbose) {
-                        std::fprintf(stderr,
-                            "%s: 3^%dx2^%d is too large for the weighted search over the "
-                            "cosets of the columns given\n",
-                            CellText(t, d, k).c_str(), s.A, s.B);
-                    }
-                    continue;
-                }
-                MatrixCover given;
-                given.TernaryColumns = std::move(tc);
-                given.BinaryColumns = std::move(bc);
-                m = LongCosetSearches(s.A, s.B, k, { given }, floor,
-                    static_cast<std::uint64_t>(static_cast<double>(s.Points) * 3000 * effort), 2,
-                    seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0, rng);
-            } else {
-                m = WeightedMatrices(t, d, s.A, s.B, k, floor,
-                    static_cast<std::uint64_t>(static_cast<double>(s.Points) * 100 * effort),
-                    seconds > 0 ? kKinds : kKinds / 10, seconds > 0 ? 4 : 2,
-                    static_cast<std::uint64_t>(static_cast<double>(s.Points) * 3000 * effort), 1,
-                    seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0, rng);
-            }
-            if (!m.Syndromes.empty()) {
-                Code c = ExpandSyndromes(
-                    m.Syndromes, s.A, s.B, t, d, m.TernaryColumns, m.BinaryColumns);
-                if (c.Size() < best.Size()) {
-                    c.How = "union of " + std::to_string(m.Syndromes.size())
-                        + " cosets, syndromes 3^" + std::to_string(s.A) + "x2^"
-                        + std::to_string(s.B)
-                        + (options_.Columns.empty() ? ", weighted search over matrices of every kind"
-                                                    : ", weighted search over a given matrix");
-                    if (options_.Verbose) {
-                        std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d, %s\n",
-                            CellText(t, d, k).c_str(), c.Size(), m.Syndromes.size(), s.A, s.B,
-                            options_.Columns.empty() ? "matrices by kind" : "given matrix");
-                        std::fflush(stdout);
-                    }
-                    best = std::move(c);
-                }
-            }
-        }
-        for (int attempt = 0; !options_.Kinds && attempt < attempts; ++attempt) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             if (seconds > 0 && Now() - shapeStart > share) {
                 break;
             }
@@ -1231,7 +1193,7 @@ void Library::TrySyndromes(
                 break;
             }
             const std::size_t target = (best.Size() - 1) / mult;
-            std::mt19937_64 rng = tryStream(s, attempt, 2);
+            std::mt19937_64 rng = TryStream(r, s, attempt, 2);
             std::vector<Elem> tc, bc;
             RandomColumns(s.A, s.B, t, d, rng, tc, bc);
             const CoverProblem p = SyndromeProblem(s.A, s.B, k, tc, bc);
@@ -1246,19 +1208,203 @@ void Library::TrySyndromes(
             limits.Temperature = LevelTemperature(k);
             limits.Seconds = seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0;
             const SearchOutcome out = LowerCover(p, start, target, limits, rng);
-            if (!out.Best.empty() && out.Best.size() * mult < best.Size()) {
-                Code c = ExpandSyndromes(out.Best, s.A, s.B, t, d, tc, bc);
-                c.How = "union of " + std::to_string(out.Best.size()) + " cosets, syndromes 3^"
-                    + std::to_string(s.A) + "x2^" + std::to_string(s.B) + ", local search";
-                if (options_.Verbose) {
-                    std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d (try %d)\n",
-                        CellText(t, d, k).c_str(), c.Size(), out.Best.size(), s.A, s.B,
-                        attempt + 1);
-                    std::fflush(stdout);
-                }
-                best = std::move(c);
+            if (!out.Best.empty() && out.Best.size() * mult < best.Size()
+                && KeepUnion(r, s.A, s.B, out.Best, tc, bc, "local search") && r.Opt.Verbose) {
+                std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d (try %d)\n",
+                    CellText(t, d, k).c_str(), best.Size(), out.Best.size(), s.A, s.B,
+                    attempt + 1);
+                std::fflush(stdout);
             }
         }
+        });
+}
+
+// One matrix of every kind (by the weight distribution of its code) that
+// turns up, each with a short weighted search over its cosets, then long
+// searches for the kinds that came lowest, for the whole of each shape's
+// time. Given "kinds:COLUMNS", the one matrix with these columns after the
+// unit ones instead.
+void KindsSearch(SearchRun& r)
+{
+    Code& best = r.Best;
+    const int k = r.K, t = best.T, d = best.D;
+    const double seconds = r.Seconds;
+    const std::size_t lower = r.Lower;
+    const std::string& columns = r.Opt.SearchArgument;
+    // The largest syndrome space the search over kinds takes on; one given
+    // matrix is searched in any space the other searches take on.
+    const std::uint64_t kindsMax = columns.empty() ? kKindsMax : kSyndromeMax;
+    ForEachShape(r, SyndromeShapes(r, kindsMax),
+        [&](const Shape& s, double shapeStart, double share, std::uint64_t mult) {
+        if (best.Size() > mult) {
+            const std::size_t floor
+                = std::max<std::size_t>(s.Sphere, static_cast<std::size_t>((lower + mult - 1) / mult));
+            const double effort = std::max(1.0, r.Opt.Effort);
+            std::mt19937_64 rng = TryStream(r, s, 0, 4);
+            MatrixCover m;
+            std::vector<Elem> tc, bc;
+            if (!columns.empty()) {
+                // The given matrix only: long weighted searches over its
+                // cosets from new starts for the whole time (two without a cap).
+                if (!GivenColumns(columns, s.A, s.B, t, d, tc, bc)) {
+                    if (r.Opt.Verbose) {
+                        std::fprintf(stderr, "%s: the columns given do not fit 3^%dx2^%d\n",
+                            CellText(t, d, k).c_str(), s.A, s.B);
+                    }
+                    return;
+                }
+                if (!WeightedFits(SyndromeProblem(s.A, s.B, k, tc, bc))) {
+                    if (r.Opt.Verbose) {
+                        std::fprintf(stderr,
+                            "%s: 3^%dx2^%d is too large for the weighted search over the "
+                            "cosets of the columns given\n",
+                            CellText(t, d, k).c_str(), s.A, s.B);
+                    }
+                    return;
+                }
+                MatrixCover given;
+                given.TernaryColumns = std::move(tc);
+                given.BinaryColumns = std::move(bc);
+                m = LongCosetSearches({ t, d, s.A, s.B, k, floor }, { given },
+                    { .Steps = static_cast<std::uint64_t>(
+                          static_cast<double>(s.Points) * 3000 * effort),
+                        .Rounds = 2,
+                        .Seconds
+                        = seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0 },
+                    rng);
+            } else {
+                m = WeightedMatrices({ t, d, s.A, s.B, k, floor },
+                    { .Steps = static_cast<std::uint64_t>(
+                          static_cast<double>(s.Points) * 100 * effort),
+                        .Kinds = seconds > 0 ? kKinds : kKinds / 10,
+                        .Keep = seconds > 0 ? std::size_t(4) : std::size_t(2),
+                        .LongSteps = static_cast<std::uint64_t>(
+                            static_cast<double>(s.Points) * 3000 * effort),
+                        .Rounds = 1,
+                        .Seconds
+                        = seconds > 0 ? std::max(0.05, share - (Now() - shapeStart)) : 0 },
+                    rng);
+            }
+            if (!m.Syndromes.empty()
+                && KeepUnion(r, s.A, s.B, m.Syndromes, m.TernaryColumns, m.BinaryColumns,
+                    columns.empty() ? "weighted search over matrices of every kind"
+                                    : "weighted search over a given matrix")
+                && r.Opt.Verbose) {
+                std::printf("  %s: %zu rows from %zu cosets of 3^%dx2^%d, %s\n",
+                    CellText(t, d, k).c_str(), best.Size(), m.Syndromes.size(), s.A, s.B,
+                    columns.empty() ? "matrices by kind" : "given matrix");
+                std::fflush(stdout);
+            }
+        }
+        });
+}
+
+bool AnyCell(int, int)
+{
+    return true;
+}
+
+bool SmallSpace(int t, int d)
+{
+    return SpaceSize(t, d) <= kDirectMax;
+}
+
+bool LargeSpace(int t, int d)
+{
+    return SpaceSize(t, d) >= kSyndromeMin;
+}
+
+bool AnyText(const std::string&)
+{
+    return true;
+}
+
+bool LiftText(const std::string& text)
+{
+    int a = 0, b = 0;
+    return LiftDimensions(text, a, b);
+}
+
+} // namespace
+
+const std::vector<NamedSearch>& SearchTable()
+{
+    // Name, summary, in the passes, the cells, the argument, seed salt,
+    // least seconds, the search.
+    static const std::vector<NamedSearch> table{
+        { "syndromes", "unions of cosets of parity-check matrices (3^T 2^D >= 2,000)", true,
+            LargeSpace, nullptr, 7, 0.01, SyndromeSearch },
+        { "orbits",
+            "unions of orbits of symmetry groups; orbits:TEXT only under the groups whose "
+            "description contains TEXT",
+            true, AnyCell, AnyText, 11, 1.0, OrbitSearch },
+        { "direct", "tabu and weighted local search in the wheel's own space (3^T 2^D <= 600,000)",
+            true, SmallSpace, nullptr, 0, 1.0, DirectSearch },
+        { "kinds",
+            "weighted search over parity-check matrices of every kind; kinds:C,C,.../C,... over "
+            "the cosets of the one matrix with these columns after the unit ones",
+            false, AnyCell, AnyText, 7, 0.0, KindsSearch },
+        { "from-wheel", "weighted search started from the cell's wheel, one row smaller", false,
+            AnyCell, nullptr, 13, 0.0, FromWheelSearch },
+        { "lift",
+            "lift:a,b searches the cosets of a subgroup of the wheel's own translations, a "
+            "ternary and b binary dimensions given up",
+            false, AnyCell, LiftText, -1, 0.0, LiftSearchRun },
+        { "nested", "anneals the matrix's columns around a tabu search over the cosets", false,
+            AnyCell, nullptr, 17, 0.0, NestedSearch },
+    };
+    return table;
+}
+
+const NamedSearch* FindSearch(const std::string& name)
+{
+    for (const NamedSearch& s : SearchTable()) {
+        if (name == s.Name) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+bool ParseSearch(const std::string& spec, Options& o)
+{
+    const std::size_t colon = spec.find(':');
+    const std::string name = spec.substr(0, colon);
+    const std::string argument
+        = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+    const NamedSearch* s = FindSearch(name);
+    if (s == nullptr || (s->Accepts ? !s->Accepts(argument) : !argument.empty())) {
+        return false;
+    }
+    o.SearchName = name;
+    o.SearchArgument = argument;
+    return true;
+}
+
+void Library::Improve(Code& best, int k, const CellBounds* bounds)
+{
+    const int t = best.T, d = best.D;
+    const std::size_t lower = bounds ? static_cast<std::size_t>(bounds->Lower) : 1;
+    if (best.Size() <= lower || best.Size() <= 1) {
+        return;
+    }
+    // The one search asked for, or every search of the passes that applies;
+    // each gets an equal part of the time that is left.
+    const bool focused = !options_.SearchName.empty();
+    std::vector<const NamedSearch*> chosen;
+    for (const NamedSearch& s : SearchTable()) {
+        if ((focused ? options_.SearchName == s.Name : s.InPasses) && s.Applies(t, d)) {
+            chosen.push_back(&s);
+        }
+    }
+    const double started = Now();
+    for (std::size_t i = 0; i < chosen.size() && best.Size() > lower; ++i) {
+        const NamedSearch& s = *chosen[i];
+        const double share = EqualShare(options_.Seconds, Now() - started, chosen.size() - i);
+        SearchRun run{ options_, best, k, bounds, lower,
+            s.Salt < 0 ? options_.Seed : Mix(options_.Seed, t, d, k, s.Salt),
+            options_.Seconds > 0 ? std::max(s.MinSeconds, share) : 0, focused };
+        s.Run(run);
     }
 }
 
@@ -1354,8 +1500,14 @@ int VerifyFolder(const QString& folder, int& count, bool verbose)
     return failures;
 }
 
+QByteArray ReportNarrative(const QByteArray& page)
+{
+    const qsizetype at = page.indexOf("\n## Summary\n");
+    return at < 0 ? QByteArray() : page.left(at + 1);
+}
+
 QByteArray ReportMarkdown(const QString& wheelsFolder, const QString& provenanceFile,
-    const BoundsTable& bounds, QString& error)
+    const BoundsTable& bounds, const QByteArray& narrative, QString& error)
 {
     const auto notes = ReadProvenance(provenanceFile);
     const QString dir = QDir(wheelsFolder).absolutePath() + QLatin1Char('/');
@@ -1452,286 +1604,8 @@ QByteArray ReportMarkdown(const QString& wheelsFolder, const QString& provenance
             }
         }
     }
-    out += R"(# The wheel library
-
-Ravolin ships one abbreviated wheel for every number of triples T and doubles D
-with T + D <= 15 at each guarantee level k = 1, 2, 3: 408 files in `dist/wheels/`,
-copied into the program folder's `wheels/`. Every file is named by the wheel's
-triples, doubles, hits 15 - k, "out of" 15 and number of rows; its rows are packed
-two digits to a character (triples first: 1, 0, 2 for "1", "X", "2"; then
-doubles: 1 for the first marked outcome, 0 for the second) with CR LF after each.
-
-## What a level means
-
-Level k ("n-k of n" on an n-pair coupon): if the result of every pair lies in the
-marks, at least one combination of the wheel misses at most k pairs. The singles
-play no part, so one wheel serves every coupon with the same numbers of triples
-and doubles. A wheel with T triples and D doubles is a covering code of radius k
-in the space of the 3^T * 2^D results; the fewer rows, the less the player pays
-for the same guarantee. Where one row already keeps the guarantee (T + D <= k),
-the file holds that one row.
-
-## How the wheels are made
-
-`tools/wheelgen` builds the cells in order (fewer pairs first, more triples
-first, lower levels first) and keeps, for every cell, the smallest of:
-
-- the elementary wheels (one row; all 1 and all 0; the three constant rows);
-- the perfect codes: ternary Hamming codes for 4 and 13 triples (level 1), the
-  ternary Golay code for 11 triples (level 2), binary Hamming codes for 3, 7 and
-  15 doubles (level 1);
-- direct sums of two smaller wheels (their levels add up; a whole space is a
-  factor of level 0, a single row a free pair), a lower level's wheel, and a
-  wheel with one more triple whose triple is folded into a double;
-- amalgamated sums: two smaller wheels that share one pair, the rows that
-  agree on it joined (about a third of the direct sum's rows, half for a
-  shared double); kept only where the exhaustive count shows that the levels
-  still add up;
-- blockwise sums with the ternary Golay code at level 3: the code split in
-  three parts by the value of c . g (mod 3), g its generator word, each part
-  joined with its own rows for the other pairs. For 13 triples these are
-  {00}, {21, 12} and {11, 22}: a result within 2 of a Golay word is within 3
-  of words in the other parts often enough that these 5 rows, 5/3 beside
-  each Golay word, do the work of the 3 that a level-1 wheel for two triples
-  puts beside every word: 1,215 rows, the best known size (the direct sum
-  has 2,187). Beside up to 4 other pairs, a short annealing chooses the
-  three sets with as few rows as it can: 972 rows for 12 triples and a
-  double (the rules give 1,215), 1,458 for 12 and 2 (2,187), 2,916 for 12
-  and 3 (4,374), 4,131 for 13 and 2 (4,374);
-- local search at fixed size (cost: the results no row covers; a move takes a
-  row one pair away into the ball of an uncovered result, or moves the row that
-  alone covers least; a short tabu list), lowering the size while it succeeds,
-  both in the wheel's own space (up to 600,000 results) and in the syndrome
-  space of a random parity-check matrix (the wheel is then a union of cosets);
-- in the wheel's own space, a second local search by weights on the results:
-  every result starts at weight 1 and gains 1 for every step it stays
-  uncovered; a step takes out the row whose loss weighs least and puts in,
-  for a random uncovered result, the row of its ball whose gain weighs most
-  (not the row just taken out; ties to the row that moved longest ago). The
-  weights pull the rows towards the results that are hard to cover, where the
-  search by counts circles among equally good moves. It runs after the first,
-  from a greedy wheel of its own, in spaces whose table of balls fits in
-  64 million entries;
-- in small syndrome spaces (up to 19,683 syndromes), simulated annealing over
-  the parity-check matrix and the cosets together: a move changes one column
-  or moves one coset, the cost is the number of syndromes no coset reaches.
-  At levels 2 and 3, where a few cosets meet many columns, two moves in three
-  change a column, half of them by one digit only. This finds the unions of
-  cosets that a random matrix almost never allows (3,645 rows for 10 triples
-  at level 1, a linear code of 2,187 rows for 14 triples at level 3, 6 cosets
-  of 3^8 for 13 triples at level 3). Half of the tries look for one coset fewer than the
-  wheel in hand, the other half go straight for the best known size (below it
-  where that size only follows from the rules above). At level 1 the first
-  eight tries per space (up to 6,561 syndromes) are also run as a tabu
-  search: a step picks an unreached syndrome and weighs every coset move and
-  every column change that makes a coset reach it, then makes the best one
-  not held by the tabu list.
-  This found 44 cosets of 3^6 for 11 triples (10,692 rows), where the
-  annealing stopped at 4 to 6 syndromes short, 59 cosets of 3^5 x 2^2 for
-  10 triples with 2 doubles (14,337 rows) and 103 cosets of 3^5 x 2^3 for 11
-  triples with 3 doubles (75,087 rows), both below the bounds that follow
-  from the pure records. It too hits only now and then (for 11 triples about
-  one run in sixty of a few seconds, for 10 triples with 2 doubles one run
-  in eighteen of 30,000 steps);
-- unions of whole orbits of a group of symmetries (in every space where the
-  group makes at most 40 million pairs of orbits within reach of each other):
-  the cyclic shift of the triples or of the doubles, with an index
-  multiplier or with the rows of a cyclic code added, the outcomes of every
-  triple permuted alike, every double flipped, and their combinations. An
-  orbit is reached as soon as one of its results is, so a tabu search chooses
-  orbits (a move brings in an orbit that reaches an unreached one and gives up
-  the orbit whose loss hurts least) in a problem smaller by the group's order.
-  This finds the 704-row wheel for 13 doubles at level 1 (16 orbits of the
-  group of order 78 made by the shift, i -> 3i and the flip). Which union a
-  group's search ends in depends much on the seed: the 62-row wheel for 9
-  triples at level 3 came with one seed in about ten;
-- with `--kinds` only (a focused search, not part of the passes over many
-  cells), in syndrome spaces up to 6,561 points: random parity-check matrices
-  sorted into kinds by the weight distribution of their code; every new kind
-  gets a short search by weights over its cosets (the second local search
-  above, in the syndrome space), and the four kinds that came lowest get long
-  ones in turn. Most random matrices fall into a few common kinds whose unions
-  stop where the pure records do; a rare kind can go well below them.
-  `--columns` names the matrix instead (its columns after the unit ones) and
-  runs only the long searches over its cosets, in any syndrome space up to
-  40,000 points whose table of balls the search can hold;
-- with `--from-wheel` only: the search by weights started from the cell's
-  own wheel, one row smaller, in any space whose table of balls holds at most
-  2^28 entries (1 GB). A wheel that a search of another kind found (a union
-  of cosets, say) reaches many results more than once, and the weights find
-  the few rows it can do without while most of it stays where it was.
-
-Every wheel is checked exhaustively before it is written, and a shipped wheel
-is only ever replaced by a strictly smaller one. The search is deterministic for
-a given seed and number of moves; the per-cell time cap only stops it early.
-
-## Regenerating
-
-    cmake --build build --target wheelgen
-    build/tools/wheelgen/wheelgen --cells 6,0,1 --seed 1 --effort 5 --seconds 60
-    build/tools/wheelgen/wheelgen --cells all --effort 5 --seconds 8   # every cell
-    build/tools/wheelgen/wheelgen --verify dist/wheels --expect 408    # the CTest check
-    build/tools/wheelgen/wheelgen --report docs/wheels.md              # this page
-
-A long run on one cell does best when it is focused on the syndrome spaces
-that can hold a small wheel, for instance
-`--cells 9,2,1 --shapes 5,2 --effort 50 --seconds 300` (3^5 x 2^2 syndromes);
-`--cells 13,0,3 --shapes 8,0 --seed 1 --effort 10 --seconds 540` takes 13
-triples at level 3 from 8 cosets of 3^8 to 6 (the blockwise sum above has
-since made 5 cosets' worth), and
-`--cells 10,2,1 --shapes 5,2 --seed 2 --effort 6 --seconds 240` takes 10
-triples with 2 doubles at level 1 from 14,580 rows to 14,337 in its first
-tabu try, and `--cells 11,3,1 --shapes 5,3 --seed 2 --effort 5 --seconds 240`
-takes 11 triples with 3 doubles from 78,732 rows to 75,087, one coset at a
-time, the last in its third tabu try (both are the shipped wheels). For pure
-triples the space of 3^6 syndromes holds smaller wheels than 3^5:
-`--cells 12,0,1 --shapes 6,0 --seed 5 --effort 6 --seconds 800` takes 12
-triples at level 1 from 14 cosets of 3^5 (30,618 rows) to 40 of 3^6 (29,160),
-and `--cells 9,0,1 --shapes 6,0 --effort 6 --seconds 900` takes 9 triples
-from 18 cosets of 3^5 (1,458 rows) to 52 of 3^6 (1,404) with `--seed 5`, then
-to 51 (1,377) with `--seed 6` (the shipped wheels; each run ends on its own
-before the time cap here). Where the run is capped by time,
-how far each search gets depends on the machine's speed, and a slower machine
-may need more seconds for the same wheel. Going over many cells again pays
-too: one pass over the 197 mixed cells of up to 60,000 results with
-`--seconds 15` and another with `--seed 2 --seconds 10`, then the 47 cells of
-60,000 to 600,000 results whose table of balls fits the weighted search with
-`--seconds 20` and `--seed 2 --seconds 10` (two processes at a time, each on
-half of the cells), made 46 wheels smaller, among them 5 triples with 7
-doubles at level 1 from 2,448 rows to 1,944 and 7 triples with 4 doubles at
-level 3 from 108 to 90. The cells of pure triples or pure doubles whose
-wheels were above the best known size gained from a pass of their own
-(`--cells "0,12,3;0,13,3;0,15,3;9,0,3"` and
-`--cells "0,14,2;9,0,2;10,0,2;9,0,1"`, each with `--seed 3 --effort 50
---seconds 300`): 12 doubles at level 3 from 29 rows to the record 28, 13
-doubles at level 3 from 44 to 43, and 9 triples at level 2 from 243 to 234.
-Three more passes made 21 more wheels smaller (one of them twice): over the
-197 mixed cells with
-`--seed 3 --seconds 10` (six, among them 2 triples with 9 doubles at level 2
-from 80 rows to 74 and, from that by a direct sum, 6 triples with 9 doubles at
-level 3 from 716 to 666), over the 44 cells of 60,000 to 600,000 results with
-`--seed 3 --seconds 15` (five), and over the 197 again with `--seed 4
---seconds 15` (eleven, among them 3 triples with 11 doubles at level 2 from
-720 to 576 and 4 with 8 at level 3 from 88 to 80); a last pass over the 197
-with `--seed 5 --seconds 10` took 4 triples with 8 doubles at level 3 on to 72
-rows and lowered two more. Six passes after those made 19 more wheels
-smaller (three of them more than once): over the 197 with `--seed 6 --seconds 10`
-(three, among them 5 triples with 6 doubles at level 2 from 199 rows to 198
-and, from it, 9 with 6 at level 3 from 1,791 to 1,782), over the 44 with
-`--seed 4 --seconds 15` (three, among them 7 triples with 8 doubles at level 1
-from 34,992 to 31,218 and 9 with 3 at level 2 from 1,290 to 1,215), over the
-197 with `--seed 7 --seconds 10` (five, among them 7 triples with 4 doubles at
-level 1 from 2,484 to 2,376), over the 44 with `--seed 5 --seconds 15`
-(seven, among them 8 triples with 6 doubles at level 1 from 25,272 to 24,057
-and, from it, 8 with 7 from 49,572 to 48,114, and 7 with 8 on to 31,104),
-over the 44 with `--seed 6 --seconds 15` (two: 8 triples with 5 doubles at
-level 1 from 13,608 to 13,365, and 8 with 4 at level 2 on to 1,147), and over
-the 44 with `--seed 7 --seconds 15` (three: 5 triples with 8 doubles at level
-2 from 756 to 744, 6 with 8 on to 2,005, and 8 with 4 on to 1,145). Two
-more passes over the 44, with `--seed 8` and `--seed 9 --seconds 15`, took 8
-triples with 5 doubles at level 1 to 13,284 and then 13,122 rows, 7 with 6 at
-level 2 to 1,512, 8 with 4 to 1,134 and 6 with 8 to 2,004.
-
-The long searches over the cosets of one matrix found mixed wheels below the
-sizes that follow from the pure records. For 9 triples and a double at
-level 1, `--cells 9,1,1 --shapes 6,1 --columns 102212,110122,021112 --seconds
-60` builds 94 cosets of 3^6 x 2 (2,538 rows, was 2,592): a kind of matrix that
-turns up about once in 2,000 draws, whose code has 24 words of weight 6 and 2
-of weight 9 (a sampling of all 134 kinds found no better one). For 10 triples
-and a double, `--cells 10,1,1 --shapes 6,1 --columns
-202001,002022,020021,120022 --seconds 120` builds 84 cosets (6,804 rows, was
-7,290, the size that doubling the best known wheel for 10 triples gives); its
-kind turned up about once in 4,000 draws in a sampling of 681 kinds with two
-short searches each, and only it went below 90 cosets (the common kinds that
-reach 90 stay there under long searches). Columns added to that matrix, each
-the best of all 364 by a short search, went on: with 112022, `--cells 11,1,1
---shapes 6,1 --columns 202001,002022,020021,120022,112022 --seconds 150`
-builds 78 cosets for 11 triples and a double (18,954 rows, was 21,384: the
-size that doubling the best known wheel for 11 triples gives); with 112022
-and 112020, `--cells 12,1,1 --shapes 6,1 --columns
-202001,002022,020021,120022,112022,112020 --seconds 180` 72 cosets for 12
-triples and a double (52,488 rows, was 55,404); with 121001, `--cells 11,2,1
---shapes 6,2 --columns 202001,002022,020021,120022,121001 --seed 2 --seconds
-300` 144 cosets of 3^6 x 2^2 for 11 triples and 2 doubles (34,992 rows, was
-39,366; with `--seed 1` and `--seed 3` the long searches stopped at 156). A
-thirteenth column gets no nearer to the 53 cosets that 13 triples and a
-double would need than 68. From these the rules give 10 triples with 2
-doubles 13,608 rows (was 14,337), with 3 doubles 27,216 (was 28,431), 11 with
-3 doubles 69,984 (was 75,087) and 12 with 2 doubles 104,976 (was 107,163).
-
-The search over kinds itself found 34 cosets of 3^6 x 2^2 for 8 triples and 2
-doubles at level 2 (306 rows, was 324) with `--cells 8,2,2 --shapes
-"6,1;7,1;6,2" --kinds --seed 1 --seconds 90`. For a triple and 13 doubles at
-level 2, `--cells 1,13,2 --shapes "1,11;1,10;1,9" --kinds --seed 1 --seconds
-150` builds 44 cosets of 3 x 2^10 (352 rows, was 384) or, where the long
-searches get further in the time, 80 cosets of 3 x 2^11 (320 rows; the second
-of two runs here); from it the rules give 2 triples with 13 doubles 960 rows
-(was 1,020) and a triple with 14 doubles 640 (was 672). For 4 triples and 7
-doubles at level 3, a longer search with more steps per kind, `--cells 4,7,3
---kinds --seed 41 --effort 20 --seconds 2100`, builds 23 cosets of 3^4 x 2^6
-(46 rows, was 48: twice the 24 rows of 4 triples with 6 doubles); each coset
-is a pair of rows that differ in 4 doubles. Searches of 600 seconds at the
-default effort had stopped at 48.
-
-`--groups TEXT` runs only the search for unions of orbits, under the groups
-whose description (as in the table below) is TEXT or contains it, and tells how
-near each group came: `--cells 0,13,1 --groups "indices times 3; every double
-flipped" --seconds 30`; with `--seconds` the groups are searched again in
-turn from new starts while time is left, and several seeds are worth a try:
-`--cells 9,0,3 --groups "triples shifted cyclically; 1 and 2 swapped on every
-triple" --seed 12 --effort 10 --seconds 60`.
-
-Started from the shipped wheel, the search by weights went below the sizes
-that follow from the pure records where the unions of cosets had stopped on
-them: `--cells 9,1,1 --from-wheel --seed 1 --effort 50 --seconds 0` takes 9
-triples with a double at level 1 from 2,538 rows to 2,536 (100 million steps,
-four minutes here; without a time cap the result does not depend on the
-machine).
-
-Most searched wheels are unions of cosets of a group of words: adding one of
-them to every row gives the same wheel. `--lift a,b` gives up a ternary and b
-binary dimensions of that group of the cell's wheel (each by a random linear
-form; the subgroups drawn depend only on `--seed`) and runs the weighted search
-over the cosets of what is left, started from the cosets the wheel's rows lie
-in, one coset fewer; it draws new subgroups until one gives a smaller wheel or
-the time is up. The finer syndrome space is far smaller than the wheel's own, so
-the search goes much deeper there. For 10 triples and a double at level 3, the
-direct sum of a double with the 108-row wheel for 10 triples (216 rows, whose
-group has 54 words) falls into 24 cosets of 3^8 x 2 once a ternary and the
-binary dimension are given up, and the search finds 21: `--cells 10,1,3 --lift
-1,1 --seed 35 --seconds 600` builds 189 rows (the second subgroup drawn, under
-three minutes here), below the 210 that doubling the best known wheel for 10
-triples gives, where the weighted search over single rows from the same wheel
-had stopped at 216 in 30 minutes. The group of that wheel has 9 words; giving
-up one more ternary dimension, `--cells 10,1,3 --lift 1,0 --seed 3 --seconds
-200` went on to 62 cosets of 3^9 x 2, 186 rows (this one in a search cut short
-by the time cap, so how far it gets depends on the machine's speed). From it the
-rules give 9 triples with 2 doubles at level 3 186 rows (was 189) and 10 with 2
-372 (was 392).
-
-`--nested` anneals the columns of a parity-check matrix and, after every change
-of one column, moves the cosets with a short tabu search to suit it; the change
-is judged by what that search reaches (syndrome spaces of at most 6,561). The
-search over the matrix and the cosets together judges a new column by the
-cosets as they happen to lie, which at levels 2 and 3, where one column
-changes a large part of every ball, throws good columns away. For 15 doubles
-at level 3, `--cells 0,15,3 --nested --shapes 0,11 --seed 1 --seconds 1200`
-builds 7 cosets of 2^11 (112 rows, the best known size; was 128, the code
-with two errors corrected) in its first try, within ten minutes here, then
-spends the rest of the time on 6 cosets without reaching them. The same
-search stopped 4 syndromes short of 25 cosets of 3^7 for 9 triples at level 2
-and 4 short of 14 cosets of 3^5 for 11 triples at level 1.
-
-`--cells` takes `T,D,k` triples separated by `;`. A cell that does not improve
-writes nothing, so the files change only when a wheel gets smaller. How each
-shipped wheel was made is kept in `tools/wheelgen/provenance.tsv`; the bounds
-come from `tools/wheelgen/bounds.tsv` (the best known upper bounds and the lower
-bounds of the covering-code literature; "derived" marks an upper bound that
-only follows from the construction rules above).
-
-## Summary
-
-)";
+    out += narrative;
+    out += "## Summary\n\n";
     out += QStringLiteral("Cells: %1. Geometric mean of rows / lower bound: %2.\n")
                .arg(cells)
                .arg(cells ? std::exp(logSum / cells) : 0.0, 0, 'f', 4)

@@ -57,30 +57,50 @@ struct Options {
     // The syndrome spaces 3^a x 2^b to search, as (a, b); empty means every
     // one that could give a smaller wheel.
     std::vector<std::array<int, 2>> Shapes;
-    // Only the search for unions of orbits, and only under the groups whose
-    // description contains this text (empty: every search, every group).
-    std::string Groups;
-    // Only the weighted search over matrices of every kind, in the syndrome
-    // spaces that --shapes allows (the other searches never run it).
-    bool Kinds = false;
-    // With Kinds: the one parity-check matrix to search instead, by its
-    // columns after the unit ones ("0121,2201" for ternary columns of 3^4,
-    // then "/" and the binary ones, "011,101" for 2^3); only the shape it
-    // fits is searched.
-    std::string Columns;
-    // Only the weighted search started from the cell's best wheel so far, one
-    // row smaller (the steps are the weighted search's, times the effort).
-    bool FromWheel = false;
-    // Only the search over the cosets of a subgroup of the best wheel's own
-    // translations: how many ternary and binary dimensions of that group to
-    // give up (both 0: not this search). Draws from Seed itself.
-    int LiftTernary = 0;
-    int LiftBinary = 0;
-    // Only the search that anneals the matrix's columns around a tabu search
-    // over the cosets, in the syndrome spaces that --shapes allows (all of at
-    // most 6,561 syndromes if it allows none).
-    bool Nested = false;
+    // The one search to run on the chosen cells, by its name in the table of
+    // searches (empty: every search of the table's passes that applies to the
+    // cell, sharing the cell's time), and what it is given after "NAME:".
+    std::string SearchName;
+    std::string SearchArgument;
 };
+
+// A search for a smaller wheel of one cell, as the table of searches runs it.
+struct SearchRun {
+    const Options& Opt;
+    Code& Best; // the cell's best wheel so far; the search replaces it by a smaller one
+    int K = 1;
+    const CellBounds* Bounds = nullptr;
+    std::size_t Lower = 1; // the cell's lower bound (1 without bounds)
+    std::uint64_t Seed = 0; // the search's own seed for the cell
+    double Seconds = 0; // its share of the cell's time (0: no cap)
+    bool Focused = false; // run alone, by --search
+};
+
+// One entry of the table of searches.
+struct NamedSearch {
+    const char* Name;
+    const char* Summary; // for the usage text
+    // Part of the passes that run every search that applies (else only by
+    // its name).
+    bool InPasses;
+    // Whether it applies to the cell with t triples and d doubles.
+    bool (*Applies)(int t, int d);
+    // Whether it takes what follows "NAME:" (null: it takes nothing).
+    bool (*Accepts)(const std::string& argument);
+    // The salt of its seed for a cell; negative: the run's seed itself.
+    int Salt;
+    // The least share of a capped cell's time it is given.
+    double MinSeconds;
+    void (*Run)(SearchRun& run);
+};
+
+// The searches, in the order the passes run them.
+const std::vector<NamedSearch>& SearchTable();
+// The entry of that name, or null.
+const NamedSearch* FindSearch(const std::string& name);
+// Whether `spec` ("NAME" or "NAME:ARGUMENT") names a search that takes that
+// argument; sets the two options.
+bool ParseSearch(const std::string& spec, Options& o);
 
 // The name of a library file: triples, doubles, hits 15 - k, out of 15, rows.
 QString LibraryFileName(int t, int d, int k, std::size_t rows);
@@ -114,14 +134,6 @@ private:
     void BuildCell(int t, int d, int k, const BoundsTable& bounds);
     void Improve(Code& best, int k, const CellBounds* bounds);
     void TryAmalgamated(Code& best, int t, int d, int k);
-    void TrySyndromes(
-        Code& best, int k, const CellBounds* bounds, std::uint64_t cellSeed, double seconds);
-    void TryOrbits(
-        Code& best, int k, const CellBounds* bounds, std::uint64_t cellSeed, double seconds);
-    void TryFromWheel(Code& best, int k, std::size_t lower, std::uint64_t cellSeed, double seconds);
-    void TryLift(Code& best, int k);
-    void TryNested(
-        Code& best, int k, const CellBounds* bounds, std::uint64_t cellSeed, double seconds);
     bool WriteCell(const Code& c, int k);
     void SaveProvenance() const;
 
@@ -136,9 +148,15 @@ private:
 // wheel files.
 int VerifyFolder(const QString& folder, int& count, bool verbose);
 
-// The Markdown page with a table per level: our size, the best known upper
-// bound, the lower bound, their ratio and how each wheel was made.
+// The text of a report page above its "## Summary" heading (the account of
+// how the wheels are made, kept by hand); empty when the page has no such
+// heading.
+QByteArray ReportNarrative(const QByteArray& page);
+
+// The Markdown page: `narrative`, then the summary and a table per level: our
+// size, the best known upper bound, the lower bound, their ratio and how each
+// wheel was made.
 QByteArray ReportMarkdown(const QString& wheelsFolder, const QString& provenanceFile,
-    const BoundsTable& bounds, QString& error);
+    const BoundsTable& bounds, const QByteArray& narrative, QString& error);
 
 } // namespace wg

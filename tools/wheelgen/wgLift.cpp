@@ -245,7 +245,8 @@ LiftOutcome LiftSearch(const Code& c, int R, int dropTernary, int dropBinary, st
         // The time cap also bounds the search itself: one subgroup's search
         // can take longer than the whole cap where the cosets are many.
         const double left = seconds > 0 ? std::max(1.0, seconds - (Now() - started)) : 0;
-        const SearchOutcome w = WeightedCover(p, start.size() - 1, 1, steps, left, rng, &start);
+        const SearchOutcome w = WeightedCover(
+            p, { .FirstSize = start.size() - 1, .Steps = steps, .Seconds = left }, rng, &start);
         if (w.Best.empty()) {
             continue;
         }

@@ -7,7 +7,7 @@
 // search goes much deeper there than it can over single rows.
 #pragma once
 
-#include "wgSearch.h"
+#include "wgCover.h"
 
 #include <cstdint>
 #include <random>

@@ -170,17 +170,14 @@ std::vector<std::uint32_t> BallOf(
     return ball;
 }
 
-double Uniform(std::mt19937_64& rng)
-{
-    return static_cast<double>(rng() >> 11) * 0x1.0p-53;
-}
-
 } // namespace
 
-MatrixCover NestedMatrix(int t, int d, int a, int b, int R, std::size_t cosets,
-    std::uint64_t changes, std::uint64_t innerSteps, double seconds, double heat,
-    std::mt19937_64& rng)
+MatrixCover NestedMatrix(const CosetGoal& goal, const NestedLimits& limits, std::mt19937_64& rng)
 {
+    const int t = goal.T, d = goal.D, a = goal.A, b = goal.B, R = goal.R;
+    const std::size_t cosets = goal.Cosets;
+    const std::uint64_t changes = limits.Changes, innerSteps = limits.InnerSteps;
+    const double seconds = limits.Seconds, heat = limits.Heat;
     MatrixCover out;
     const CoverProblem shape = SyndromeProblem(a, b, R, {}, {});
     const std::uint64_t points = shape.Points();
@@ -224,7 +221,7 @@ MatrixCover NestedMatrix(int t, int d, int a, int b, int R, std::size_t cosets,
             = heat * (1.0 - static_cast<double>(i) / static_cast<double>(changes));
         const bool keep = next.Left() <= cur.Left()
             || (temperature > 0
-                && Uniform(rng)
+                && Uniform01(rng)
                     < std::exp((static_cast<double>(cur.Left()) - static_cast<double>(next.Left()))
                         / temperature));
         if (keep) {

@@ -8,26 +8,30 @@
 // large part of every ball, it finds unions that the joint search misses.
 #pragma once
 
-#include "wgSearch.h"
+#include "wgMatrix.h"
 
 #include <cstdint>
 #include <random>
 
 namespace wg {
 
-// Looks for `cosets` cosets of a code with t triples and d doubles whose
-// syndromes in 3^a x 2^b reach every syndrome with at most R column multiples.
-// Each of at most `changes` steps gives one free column a new random value,
-// runs `innerSteps` tabu steps over the cosets from where they lie, and keeps
+// Looks for the goal's cosets of a code with T triples and D doubles whose
+// syndromes in 3^A x 2^B reach every syndrome with at most R column multiples.
+// Each of at most `Changes` steps gives one free column a new random value,
+// runs `InnerSteps` tabu steps over the cosets from where they lie, and keeps
 // the change if it leaves no more syndromes unreached, or with probability
-// exp(-(increase) / temperature), the temperature falling from `heat` to 0
-// over the steps. Stops at the first cover, after `changes` steps, or after
-// `seconds` (0: no cap; the cap makes the result depend on the machine's
+// exp(-(increase) / temperature), the temperature falling from `Heat` to 0
+// over the steps. Stops at the first cover, after `Changes` steps, or after
+// `Seconds` (0: no cap; the cap makes the result depend on the machine's
 // speed). Draws only from `rng`. Syndromes is empty if no cover was found;
 // Left is the fewest syndromes left unreached at any kept step.
-MatrixCover NestedMatrix(int t, int d, int a, int b, int R, std::size_t cosets,
-    std::uint64_t changes, std::uint64_t innerSteps, double seconds, double heat,
-    std::mt19937_64& rng);
+struct NestedLimits {
+    std::uint64_t Changes = 0;
+    std::uint64_t InnerSteps = 0;
+    double Seconds = 0;
+    double Heat = 1.0;
+};
+MatrixCover NestedMatrix(const CosetGoal& goal, const NestedLimits& limits, std::mt19937_64& rng);
 
 // The largest syndrome space it takes on: it holds a table of all sums.
 constexpr std::uint64_t kNestedMax = 6561;

@@ -7,7 +7,7 @@
 // orbits and counts unreached orbits, weighed by their size.
 #pragma once
 
-#include "wgSearch.h"
+#include "wgCover.h"
 
 #include <cstdint>
 #include <random>

@@ -7,7 +7,7 @@
 #include "wgLift.h"
 #include "wgNested.h"
 #include "wgOrbits.h"
-#include "wgSearch.h"
+#include "wgMatrix.h"
 
 #include "engine/uniWheelCheck.h"
 
@@ -293,7 +293,7 @@ TEST(WheelGenSearch, WeightedSearchFindsTheLeastSizes)
         std::vector<Code> runs;
         for (int run = 0; run < 2; ++run) {
             std::mt19937_64 rng(7);
-            const SearchOutcome out = WeightedCover(p, 1000, cell.least, 400000, 0, rng);
+            const SearchOutcome out = WeightedCover(p, { .FirstSize = 1000, .MinSize = cell.least, .Steps = 400000 }, rng);
             runs.push_back(ElemsToCode(out.Best, cell.t, cell.d));
         }
         EXPECT_EQ(runs[0].Size(), cell.least) << cell.t << "," << cell.d << ";" << cell.k;
@@ -303,12 +303,12 @@ TEST(WheelGenSearch, WeightedSearchFindsTheLeastSizes)
     // Below the least size nothing is reported, and the steps run out.
     const CoverProblem p = HammingProblem(3, 0, 1);
     std::mt19937_64 rng(1);
-    const SearchOutcome none = WeightedCover(p, 4, 1, 20000, 0, rng);
+    const SearchOutcome none = WeightedCover(p, { .FirstSize = 4, .Steps = 20000 }, rng);
     EXPECT_TRUE(none.Best.empty());
     EXPECT_GT(none.Moves, 20000u);
     // A wheel larger than asked for is not reported either.
     std::mt19937_64 rng2(1);
-    const SearchOutcome five = WeightedCover(p, 5, 1, 20000, 0, rng2);
+    const SearchOutcome five = WeightedCover(p, { .FirstSize = 5, .Steps = 20000 }, rng2);
     ASSERT_EQ(five.Best.size(), 5u);
     EXPECT_EQ(Misses(ElemsToCode(five.Best, 3, 0)), 1);
 }
@@ -330,8 +330,8 @@ TEST(WheelGenSearch, MatrixAndCosetsSearchedTogether)
         std::vector<Code> runs;
         for (int run = 0; run < 2; ++run) {
             std::mt19937_64 rng(3);
-            const MatrixCover m = SearchMatrix(
-                cell.t, cell.d, cell.a, cell.b, cell.k, cell.cosets, 400000, 0, cell.heat, rng);
+            const MatrixCover m = SearchMatrix({ cell.t, cell.d, cell.a, cell.b, cell.k, cell.cosets },
+                { .Moves = 400000, .Heat = cell.heat }, rng);
             ASSERT_EQ(m.Syndromes.size(), cell.cosets) << cell.t << "," << cell.d;
             EXPECT_EQ(m.Left, 0u);
             ASSERT_EQ(m.TernaryColumns.size(), std::size_t(cell.t));
@@ -346,13 +346,13 @@ TEST(WheelGenSearch, MatrixAndCosetsSearchedTogether)
     // Three cosets reach at most 63 of the 81 syndromes: nothing is found,
     // and what is left is reported.
     std::mt19937_64 rng(1);
-    const MatrixCover none = SearchMatrix(10, 0, 4, 0, 1, 3, 20000, 0, 1.0, rng);
+    const MatrixCover none = SearchMatrix({ 10, 0, 4, 0, 1, 3 }, { .Moves = 20000 }, rng);
     EXPECT_TRUE(none.Syndromes.empty());
     EXPECT_GE(none.Left, 18u);
     // With one binary syndrome digit every binary column is the same one: the
     // one-digit column moves at level 2 must leave it and still end.
     std::mt19937_64 rng2(1);
-    const MatrixCover single = SearchMatrix(6, 4, 3, 1, 2, 1, 200000, 0, 10.0, rng2);
+    const MatrixCover single = SearchMatrix({ 6, 4, 3, 1, 2, 1 }, { .Moves = 200000, .Heat = 10.0 }, rng2);
     EXPECT_TRUE(single.Syndromes.empty());
     EXPECT_GT(single.Left, 0u);
 }
@@ -371,8 +371,8 @@ TEST(WheelGenSearch, TabuSearchOverCosetsAndColumns)
         std::vector<Code> runs;
         for (int run = 0; run < 2; ++run) {
             std::mt19937_64 rng(4);
-            const MatrixCover m
-                = TabuMatrix(cell.t, cell.d, cell.a, cell.b, cell.cosets, 20000, 0, 5, rng);
+            const MatrixCover m = TabuMatrix(
+                { cell.t, cell.d, cell.a, cell.b, 1, cell.cosets }, { .Steps = 20000 }, rng);
             ASSERT_EQ(m.Syndromes.size(), cell.cosets) << cell.t << "," << cell.d;
             EXPECT_EQ(m.Left, 0u);
             for (int i = 0; i < cell.a; ++i) {
@@ -388,7 +388,7 @@ TEST(WheelGenSearch, TabuSearchOverCosetsAndColumns)
     // Three cosets of 3^4 reach at most 63 syndromes: the search ends without
     // a cover and tells how many it left.
     std::mt19937_64 rng(1);
-    const MatrixCover none = TabuMatrix(10, 0, 4, 0, 3, 2000, 0, 5, rng);
+    const MatrixCover none = TabuMatrix({ 10, 0, 4, 0, 1, 3 }, { .Steps = 2000 }, rng);
     EXPECT_TRUE(none.Syndromes.empty());
     EXPECT_GE(none.Left, 18u);
 }
@@ -407,8 +407,8 @@ TEST(WheelGenSearch, ColumnsAnnealedAroundATabuSearchOverCosets)
         std::vector<Code> runs;
         for (int run = 0; run < 2; ++run) {
             std::mt19937_64 rng(3);
-            const MatrixCover m = NestedMatrix(
-                cell.t, cell.d, cell.a, cell.b, cell.R, cell.cosets, 3000, 200, 0, 2.0, rng);
+            const MatrixCover m = NestedMatrix({ cell.t, cell.d, cell.a, cell.b, cell.R, cell.cosets },
+                { .Changes = 3000, .InnerSteps = 200, .Heat = 2.0 }, rng);
             ASSERT_EQ(m.Syndromes.size(), cell.cosets) << cell.t << "," << cell.d;
             EXPECT_EQ(m.Left, 0u);
             for (int i = 0; i < cell.a; ++i) {
@@ -428,10 +428,10 @@ TEST(WheelGenSearch, ColumnsAnnealedAroundATabuSearchOverCosets)
     // no cover, and the count left says so; a space beyond the table of sums
     // is not taken on at all.
     std::mt19937_64 rng(1);
-    const MatrixCover none = NestedMatrix(10, 0, 4, 0, 1, 3, 20, 50, 0, 1.0, rng);
+    const MatrixCover none = NestedMatrix({ 10, 0, 4, 0, 1, 3 }, { .Changes = 20, .InnerSteps = 50 }, rng);
     EXPECT_TRUE(none.Syndromes.empty());
     EXPECT_GE(none.Left, 18u);
-    const MatrixCover big = NestedMatrix(10, 0, 9, 0, 1, 500, 20, 50, 0, 1.0, rng);
+    const MatrixCover big = NestedMatrix({ 10, 0, 9, 0, 1, 500 }, { .Changes = 20, .InnerSteps = 50 }, rng);
     EXPECT_TRUE(big.Syndromes.empty());
 }
 
@@ -467,9 +467,8 @@ TEST(WheelGenSearch, MatricesOfEveryKind)
         std::vector<Code> runs;
         for (int run = 0; run < 2; ++run) {
             std::mt19937_64 rng(1);
-            const MatrixCover m
-                = WeightedMatrices(
-                    cell.t, cell.d, cell.a, cell.b, 1, cell.cosets, 2000, 300, 2, 20000, 1, 0, rng);
+            const MatrixCover m = WeightedMatrices({ cell.t, cell.d, cell.a, cell.b, 1, cell.cosets },
+                { .Steps = 2000, .Kinds = 300, .Keep = 2, .LongSteps = 20000 }, rng);
             ASSERT_EQ(m.Syndromes.size(), cell.cosets) << cell.t << "," << cell.d;
             runs.push_back(ExpandSyndromes(m.Syndromes, cell.a, cell.b, cell.t, cell.d,
                 m.TernaryColumns, m.BinaryColumns));
@@ -481,7 +480,8 @@ TEST(WheelGenSearch, MatricesOfEveryKind)
     // Asked for fewer cosets than can reach every syndrome, it still ends and
     // hands back the smallest union it found.
     std::mt19937_64 rng(2);
-    const MatrixCover least = WeightedMatrices(8, 0, 4, 0, 1, 4, 2000, 20, 2, 20000, 1, 0, rng);
+    const MatrixCover least = WeightedMatrices(
+        { 8, 0, 4, 0, 1, 4 }, { .Steps = 2000, .Kinds = 20, .Keep = 2, .LongSteps = 20000 }, rng);
     ASSERT_FALSE(least.Syndromes.empty());
     EXPECT_GE(least.Syndromes.size(), 5u);
     EXPECT_LE(Misses(ExpandSyndromes(least.Syndromes, 4, 0, 8, 0, least.TernaryColumns,
@@ -762,7 +762,7 @@ TEST(WheelGenLibrary, AFocusedOrbitSearchWritesItsWheelAndHowItWasMade)
     ASSERT_TRUE(s.Loaded) << s.Error.toStdString();
     Options o;
     o.Seconds = 0; // no cap: one search per group, the same wheel every time
-    o.Groups = "indices times 3; every double flipped";
+    ASSERT_TRUE(ParseSearch("orbits:indices times 3; every double flipped", o));
     const Code c = RunOneCell(s, o, { 0, 13, 1 });
     EXPECT_LE(c.Size(), 704u);
     EXPECT_NE(c.How.find("orbits (doubles shifted cyclically, indices times 3; every double "
@@ -783,7 +783,7 @@ TEST(WheelGenLibrary, TheSearchOverMatricesOfEveryKindRunsAloneWhenAskedFor)
     Options o;
     o.Seconds = 0;
     o.Shapes = { { 4, 0 } };
-    o.Kinds = true;
+    ASSERT_TRUE(ParseSearch("kinds", o));
     // Six cosets of 3^4: the smallest union there, and the best known size.
     const Code c = RunOneCell(s, o, { 8, 0, 1 });
     EXPECT_EQ(c.Size(), 486u);
@@ -801,8 +801,7 @@ TEST(WheelGenLibrary, AGivenMatrixIsSearchedInASpaceTooLargeForTheKinds)
     Options o;
     o.Seconds = 2;
     o.Shapes = { { 8, 1 } };
-    o.Kinds = true;
-    o.Columns = "11111111";
+    ASSERT_TRUE(ParseSearch("kinds:11111111", o));
     const Code c = RunOneCell(s, o, { 9, 1, 1 });
     EXPECT_NE(c.How.find("syndromes 3^8x2^1, weighted search over a given matrix"), std::string::npos)
         << c.How;
@@ -821,7 +820,7 @@ TEST(WheelGenLibrary, TheWeightedSearchStartsFromTheCellsWheelWhenAskedFor)
         Options o;
         o.Seconds = 0;
         o.Effort = 0.5;
-        o.FromWheel = true;
+        ASSERT_TRUE(ParseSearch("from-wheel", o));
         const Code c = RunOneCell(s, o, { 0, 9, 1 });
         EXPECT_EQ(c.Size(), 62u);
         EXPECT_LE(Misses(c), 1);
@@ -841,11 +840,12 @@ TEST(WheelGenLibrary, TheWeightedSearchStartsFromTheCellsWheelWhenAskedFor)
     const std::vector<Elem> start = GreedyCover(p, rng);
     const std::size_t from = start.size();
     ASSERT_GT(from, 62u);
-    const SearchOutcome w = WeightedCover(p, from - 1, 62, 400000, 0, rng, &start);
+    const SearchOutcome w = WeightedCover(p, { .FirstSize = from - 1, .MinSize = 62, .Steps = 400000 }, rng, &start);
     ASSERT_FALSE(w.Best.empty());
     EXPECT_EQ(w.Best.size(), 62u) << "from " << from;
     std::mt19937_64 rng2(3);
-    EXPECT_TRUE(WeightedCover(p, from - 1, 62, 400000, 0, rng2, &start, 1000).Best.empty());
+    EXPECT_TRUE(WeightedCover(
+                     p, { .FirstSize = from - 1, .MinSize = 62, .Steps = 400000, .MaxEntries = 1000 }, rng2, &start).Best.empty());
 }
 
 TEST(WheelGenLift, TranslationsOfAWheel)
@@ -927,8 +927,12 @@ TEST(WheelGenLibrary, TheSearchOverCosetsOfTheWheelsTranslationsRunsWhenAskedFor
     Options o;
     o.Seconds = 0;
     o.Effort = 0.1;
-    o.LiftTernary = 1;
-    o.LiftBinary = 1;
+    ASSERT_TRUE(ParseSearch("lift:1,1", o));
+    EXPECT_FALSE(ParseSearch("lift:0,0", o)) << "nothing given up";
+    EXPECT_FALSE(ParseSearch("lift", o));
+    EXPECT_FALSE(ParseSearch("nested:1", o)) << "takes no argument";
+    EXPECT_FALSE(ParseSearch("no-such-search", o));
+    EXPECT_EQ(o.SearchArgument, "1,1");
     const Code c = RunOneCell(s, o, { 5, 1, 2 });
     EXPECT_LT(c.Size(), 18u);
     EXPECT_LE(Misses(c), 2);
@@ -947,7 +951,7 @@ TEST(WheelGenLibrary, TheColumnsAnnealedAroundCosetsRunWhenAskedFor)
     Options o;
     o.Seconds = 0;
     o.Effort = 0.01;
-    o.Nested = true;
+    ASSERT_TRUE(ParseSearch("nested", o));
     o.Shapes = { { 4, 1 } };
     const Code c = RunOneCell(s, o, { 5, 1, 2 });
     EXPECT_LT(c.Size(), 18u);
@@ -976,15 +980,20 @@ TEST(WheelGenLibrary, ReportTablesAndShortfalls)
     // would beat the bound.
     WriteBytes(dir.filePath("04041415000144.txt"),
         LibraryFileBytes(DirectSum(TernaryHamming(4), WholeSpace(0, 4))));
+    const QByteArray narrative = ReportNarrative("# Wheels\r\n\ntext\n\n## Summary\n\nold\n");
+    EXPECT_EQ(narrative, "# Wheels\r\n\ntext\n\n");
+    EXPECT_TRUE(ReportNarrative("# Wheels\n\n## Summary of old runs\n").isEmpty());
     const QByteArray before
-        = ReportMarkdown(dir.path(), dir.filePath("none.tsv"), bounds, error);
+        = ReportMarkdown(dir.path(), dir.filePath("none.tsv"), bounds, narrative, error);
     EXPECT_TRUE(before.contains("- (4,4;1): 144 rows, derived bound 144 not beaten; no smaller "
                                 "wheel beats it through a direct sum or a fold without going "
                                 "below its lower bound\n"));
     WriteBytes(dir.filePath("04031415000072.txt"),
         LibraryFileBytes(DirectSum(TernaryHamming(4), WholeSpace(0, 3))));
-    const QByteArray md = ReportMarkdown(dir.path(), dir.filePath("none.tsv"), bounds, error);
+    const QByteArray md
+        = ReportMarkdown(dir.path(), dir.filePath("none.tsv"), bounds, narrative, error);
     ASSERT_FALSE(md.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(md.startsWith(narrative + "## Summary\n\nCells: "));
     EXPECT_TRUE(md.contains("- (4,4;1): 144 rows, derived bound 144 not beaten; beaten if "
                             "(4,3;1) from 72 to 71 rows (direct sum with (0,1;0))\n"));
     EXPECT_TRUE(md.contains("| 4 | 0 | 81 | 9 | 9 | 9 | 1.000 |"));
