@@ -10,8 +10,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,7 +32,7 @@ constexpr qint64 kBusyBytes = 40'000'000;
 
 bool BigFile(const QString& path)
 {
-    return QFileInfo(path).size() > kBusyBytes;
+    return FileSize(path) > kBusyBytes;
 }
 
 QString TwoDigits(int n)
@@ -50,7 +48,7 @@ bool NameBefore(const QString& a, const QString& b)
     if (c != 0) {
         return c < 0;
     }
-    return QFile::encodeName(a) < QFile::encodeName(b);
+    return PathBytes(a) < PathBytes(b);
 }
 
 } // namespace
@@ -167,31 +165,9 @@ bool TfrmTickets::event(QEvent* e)
 void TfrmTickets::FormActivate()
 {
     SetPaging(true, true, true, true);
-    {
-        const QSignalBlocker block(lstTickets_);
-        lstTickets_->clear();
-    }
     ClearPage();
     txtZaPrint_->clear();
-
-    struct Entry {
-        QString Name;
-        QString FileName;
-    };
-    QList<Entry> entries;
-    for (const QString& fileName : ListFolder(TicketFolder(st_), QStringLiteral(".txt"))) {
-        entries.append({ fileName.left(fileName.size() - 4), fileName });
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const Entry& a, const Entry& b) { return NameBefore(a.Name, b.Name); });
-    {
-        const QSignalBlocker block(lstTickets_);
-        for (const Entry& e : entries) {
-            auto* item = new QListWidgetItem(e.Name, lstTickets_);
-            // The file is opened by its own name, whatever the case of its extension.
-            item->setData(Qt::UserRole, e.FileName);
-        }
-    }
+    ListTickets();
     LayoutResultRow();
 
     if (lstTickets_->count() == 0) {
@@ -205,6 +181,41 @@ void TfrmTickets::FormActivate()
     }
     ShowTicket(0);
     lstTickets_->setFocus();
+}
+
+bool TfrmTickets::ListTickets()
+{
+    // A return to the browser (from Check Winnings, say) keeps the list when
+    // the folder has not changed since it was read.
+    const QString folder = TicketFolder(st_);
+    const QByteArray stamp = FolderStamp(folder);
+    if (folder == listedFolder_ && !stamp.isEmpty() && stamp == listedStamp_) {
+        return false;
+    }
+    struct Entry {
+        QString Name;
+        QString FileName;
+    };
+    QList<Entry> entries;
+    for (const QString& fileName : ListFolder(folder, QStringLiteral(".txt"))) {
+        entries.append({ fileName.left(fileName.size() - 4), fileName });
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const Entry& a, const Entry& b) { return NameBefore(a.Name, b.Name); });
+    const QSignalBlocker block(lstTickets_);
+    lstTickets_->clear();
+    lstTickets_->setUpdatesEnabled(false);
+    for (const Entry& e : entries) {
+        // Shown with U+FFFD for bytes that are no UTF-8; the file is opened by
+        // its own name, whatever the case of its extension.
+        auto* item = new QListWidgetItem(DisplayName(e.Name));
+        item->setData(Qt::UserRole, e.FileName);
+        lstTickets_->addItem(item);
+    }
+    lstTickets_->setUpdatesEnabled(true);
+    listedFolder_ = folder;
+    listedStamp_ = stamp;
+    return true;
 }
 
 void TfrmTickets::LayoutResultRow()
@@ -239,11 +250,6 @@ QString TfrmTickets::SelectedTicketPath() const
     return TicketPathAt(lstTickets_->row(selected.first()));
 }
 
-QByteArray TfrmTickets::LineBytes(const QString& text) const
-{
-    return EncodeText(text, LanguageCodePage(st_.LanguageName));
-}
-
 void TfrmTickets::SetPage(const TicketPage& page)
 {
     const CodePage cp = LanguageCodePage(st_.LanguageName);
@@ -254,11 +260,15 @@ void TfrmTickets::SetPage(const TicketPage& page)
     }
     lines_->setStringList(lines);
     lstLines_->scrollToTop();
+    firstKey_ = page.FirstKey;
+    lastKey_ = page.LastKey;
 }
 
 void TfrmTickets::ClearPage()
 {
     lines_->setStringList({});
+    firstKey_ = tLineKey{};
+    lastKey_ = tLineKey{};
 }
 
 void TfrmTickets::SetPaging(bool start, bool back, bool forward, bool forwardEnd)
@@ -305,7 +315,7 @@ void TfrmTickets::btnForwardClick()
     if (path.isEmpty() || rows == 0) {
         return;
     }
-    const QByteArray last = LineBytes(lines_->index(rows - 1).data().toString());
+    const tLineKey last = lastKey_;
     ClearPage();
     Guarded(this, [&] {
         WaitCursor wait(BigFile(path));
@@ -336,7 +346,7 @@ void TfrmTickets::btnBackClick()
     if (path.isEmpty() || lines_->rowCount() == 0) {
         return;
     }
-    const QByteArray first = LineBytes(lines_->index(0).data().toString());
+    const tLineKey first = firstKey_;
     ClearPage();
     Guarded(this, [&] {
         WaitCursor wait(BigFile(path));
@@ -354,7 +364,8 @@ void TfrmTickets::btnDeleteClick()
     }
     QListWidgetItem* item = selected.first();
     // Deleted without a question; a failure is not reported.
-    QFile::remove(TicketFolder(st_) + item->data(Qt::UserRole).toString());
+    RemoveFile(TicketFolder(st_) + item->data(Qt::UserRole).toString());
+    listedStamp_.clear();
     {
         const QSignalBlocker block(lstTickets_);
         delete lstTickets_->takeItem(lstTickets_->row(item));
