@@ -454,11 +454,15 @@ void TestFaults::writeProtectedTicketIsNotReplaced()
     if (root && (::setegid(65534) != 0 || ::seteuid(65534) != 0)) {
         QSKIP("cannot work as an ordinary user here: the refusal is not checked");
     }
+    // The user may write the folder: only the file's own mode can refuse.
+    QFile probe(folder + QStringLiteral("/probe"));
+    const bool folderWritable = probe.open(QIODevice::WriteOnly) && probe.remove();
     SaveThroughDialog(fx, QStringLiteral("week"));
     if (root) {
         (void)::seteuid(0);
         (void)::setegid(0);
     }
+    QVERIFY(folderWritable);
     QCOMPARE(boxes.Messages.size(), 1);
     QCOMPARE(boxes.Messages[0].Text, QStringLiteral("File access denied"));
     QCOMPARE(fx.forms().frmNewTicket->result(), int(QDialog::Rejected));

@@ -116,12 +116,14 @@ TEST_F(FilesTest, WriteProtectedFileIsRefusedWholeAndKeepsItsMode)
         if (!user.Ok()) {
             GTEST_SKIP() << "cannot work as an ordinary user here: the refusal is not checked";
         }
+        // The folder is open to this user: only the file's own mode refuses.
+        WriteTextLinesAtomic(folder_ + QStringLiteral("other.txt"), { "mine" });
         EXPECT_EQ(ErrorOf([&] { WriteTextLinesAtomic(path, { "new" }); }),
             QStringLiteral("File access denied"));
     }
     EXPECT_EQ(Bytes(path), QByteArray("old\r\n"));
     EXPECT_EQ(ModeOf(path), mode_t(0444));
-    EXPECT_EQ(RawNames(folder_), QList<QByteArray>{ "week.txt" });
+    EXPECT_EQ(RawNames(folder_), (QList<QByteArray>{ "other.txt", "week.txt" }));
 }
 
 TEST_F(FilesTest, ReplacementKeepsPermissionBitsAndTheTemporaryFileIsPrivateAndShort)
