@@ -90,6 +90,7 @@ TfrmTickets::TfrmTickets(AppState& state, Forms& forms, QWidget* parent)
     lstTickets_->setObjectName(QStringLiteral("lstTickets"));
     lstTickets_->setFont(VerdanaFont(13));
     lstTickets_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstTickets_->setUniformItemSizes(true); // lays out 100,000 names at once
     lstTickets_->setGeometry(64, 32, 393, 81);
 
     MakeNavyLabel(this, "Label2", QStringLiteral("Combinations"), 64, 120);
@@ -195,13 +196,22 @@ bool TfrmTickets::ListTickets()
     struct Entry {
         QString Name;
         QString FileName;
+        QString Folded;
     };
     QList<Entry> entries;
     for (const QString& fileName : ListFolder(folder, QStringLiteral(".txt"))) {
-        entries.append({ fileName.left(fileName.size() - 4), fileName });
+        QString name = fileName.left(fileName.size() - 4);
+        QString folded = name.toCaseFolded();
+        entries.append({ std::move(name), fileName, std::move(folded) });
     }
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const Entry& a, const Entry& b) { return NameBefore(a.Name, b.Name); });
+    const auto before = [](const Entry& a, const Entry& b) {
+        const int c = QString::compare(a.Folded, b.Folded, Qt::CaseSensitive);
+        return c != 0 ? c < 0 : NameBefore(a.Name, b.Name);
+    };
+    // The listing's order by whole file names is mostly the order by names.
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) {
+        std::stable_sort(entries.begin(), entries.end(), before);
+    }
     const QSignalBlocker block(lstTickets_);
     lstTickets_->clear();
     lstTickets_->setUpdatesEnabled(false);
