@@ -131,7 +131,7 @@ QString DecodeBytes(const QByteArray& bytes, CodePage cp)
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = b < 0x80 ? QChar(b) : QChar(upper[b - 0x80]);
+        d[i] = b < 0x80 ? QChar(static_cast<char16_t>(b)) : QChar(upper[b - 0x80]);
     }
     return out;
 }

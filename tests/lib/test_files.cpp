@@ -191,7 +191,7 @@ TEST_F(FilesTest, StaleTemporaryFilesGoWhenTheirFolderIsListed)
         SetAge(folder_ + QString::fromLatin1(name), 2 * kStaleTemporarySeconds);
     }
     SetAge(folder_ + QStringLiteral(".ravolin-fresh123.tmp"), kStaleTemporarySeconds - 60);
-    EXPECT_EQ(ListFolder(folder_, QStringLiteral(".def")), QStringList{ "keep.def" });
+    EXPECT_EQ(ListFolder(folder_, QStringLiteral(".def")), QStringList{ QStringLiteral("keep.def") });
     // A write still under way (less than a day old) and the user's own file stay.
     EXPECT_EQ(RawNames(folder_),
         (QList<QByteArray>{ ".notes.tmp", ".ravolin-fresh123.tmp", "keep.def" }));
@@ -238,7 +238,7 @@ TEST_F(FilesTest, PipesDevicesAndLinksToThemAreNeitherListedNorRead)
     ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(folder_ + QStringLiteral("zero.txt")).constData()), 0);
     Put(folder_ + QStringLiteral("real.txt"), "r");
     ASSERT_EQ(::symlink("real.txt", QFile::encodeName(folder_ + QStringLiteral("link.txt")).constData()), 0);
-    EXPECT_EQ(ListFolder(folder_, QStringLiteral(".txt")), (QStringList{ "link.txt", "real.txt" }));
+    EXPECT_EQ(ListFolder(folder_, QStringLiteral(".txt")), (QStringList{ QStringLiteral("link.txt"), QStringLiteral("real.txt") }));
     // Read by name all the same, they are refused at once instead of blocking.
     for (const char* name : { "pipe.txt", "zero.txt" }) {
         EXPECT_EQ(ErrorOf([&] { ReadWholeFile(folder_ + QString::fromLatin1(name)); }),
