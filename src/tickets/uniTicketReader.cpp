@@ -655,7 +655,7 @@ tHitTable CheckTicket(
     std::int64_t number = 0;
     reader.ForEachLine([&](std::string_view line) {
         int hits = -1;
-        if (!reader.Cut()) {
+        if (line.size() <= 64 || !reader.Cut()) {
             hits = counter.HitsOfReaderLine(line);
         } else if (OutcomeTextOfCutLine(reader, line, text)) {
             text.insert(text.begin(), ':');
