@@ -633,7 +633,7 @@ void RemoveStaleTemporaryFiles(const QString& folder)
     ReadFolder(folder, [](const char*, std::size_t, int, const dirent*) {});
 }
 
-QStringList ListFolder(const QString& folder, const QString& suffix)
+QList<tListedName> ListFolderNames(const QString& folder, const QString& suffix)
 {
     const QByteArray wanted = suffix.toUtf8();
     std::vector<tFolderName> found;
@@ -662,10 +662,19 @@ QStringList ListFolder(const QString& folder, const QString& suffix)
         }
         return a.Bytes < b.Bytes;
     });
-    QStringList names;
+    QList<tListedName> names;
     names.reserve(static_cast<qsizetype>(found.size()));
-    for (const tFolderName& f : found) {
-        names.append(f.Name);
+    for (tFolderName& f : found) {
+        names.append({ std::move(f.Name), std::move(f.Folded) });
+    }
+    return names;
+}
+
+QStringList ListFolder(const QString& folder, const QString& suffix)
+{
+    QStringList names;
+    for (tListedName& n : ListFolderNames(folder, suffix)) {
+        names.append(std::move(n.Name));
     }
     return names;
 }

@@ -142,6 +142,13 @@ void RemoveStaleTemporaryFiles(const QString& folder);
 // temporary files of the writer are removed on the way.
 QStringList ListFolder(const QString& folder, const QString& suffix);
 
+// The same listing with each name's case-folded form, by which it was sorted.
+struct tListedName {
+    QString Name;
+    QString Folded;
+};
+QList<tListedName> ListFolderNames(const QString& folder, const QString& suffix);
+
 // What tells a folder's listing apart from an earlier one: its identity and the
 // times of its last change. Empty when the folder cannot be looked at, or its
 // names changed so lately (within two seconds) that a further change could

@@ -193,20 +193,11 @@ bool TfrmTickets::ListTickets()
     if (folder == listedFolder_ && !stamp.isEmpty() && stamp == listedStamp_) {
         return false;
     }
-    struct Entry {
-        QString Name;
-        QString FileName;
-        QString Folded;
-    };
-    QList<Entry> entries;
-    for (const QString& fileName : ListFolder(folder, QStringLiteral(".txt"))) {
-        QString name = fileName.left(fileName.size() - 4);
-        QString folded = name.toCaseFolded();
-        entries.append({ std::move(name), fileName, std::move(folded) });
-    }
-    const auto before = [](const Entry& a, const Entry& b) {
-        const int c = QString::compare(a.Folded, b.Folded, Qt::CaseSensitive);
-        return c != 0 ? c < 0 : NameBefore(a.Name, b.Name);
+    // Names compared without their extension: its four characters fold to themselves.
+    QList<tListedName> entries = ListFolderNames(folder, QStringLiteral(".txt"));
+    const auto before = [](const tListedName& a, const tListedName& b) {
+        const int c = QStringView(a.Folded).chopped(4).compare(QStringView(b.Folded).chopped(4));
+        return c != 0 ? c < 0 : NameBefore(a.Name.chopped(4), b.Name.chopped(4));
     };
     // The listing's order by whole file names is mostly the order by names.
     if (!std::is_sorted(entries.begin(), entries.end(), before)) {
@@ -214,15 +205,23 @@ bool TfrmTickets::ListTickets()
     }
     const QSignalBlocker block(lstTickets_);
     lstTickets_->clear();
-    lstTickets_->setUpdatesEnabled(false);
-    for (const Entry& e : entries) {
-        // Shown with U+FFFD for bytes that are no UTF-8; the file is opened by
-        // its own name, whatever the case of its extension.
-        auto* item = new QListWidgetItem(DisplayName(e.Name));
-        item->setData(Qt::UserRole, e.FileName);
-        lstTickets_->addItem(item);
+    QStringList shown;
+    shown.reserve(entries.size());
+    for (const tListedName& e : entries) {
+        // Bytes that are no UTF-8 show as U+FFFD.
+        shown.append(DisplayName(e.Name.chopped(4)));
     }
-    lstTickets_->setUpdatesEnabled(true);
+    // All names in one insertion: a folder of 100,000 tickets lists at once.
+    lstTickets_->addItems(shown);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        // The file is opened by its own name, whatever the case of its
+        // extension and whatever bytes it holds (see TicketPathAt).
+        const QString& fileName = entries[i].Name;
+        if (!fileName.endsWith(QLatin1String(".txt"))
+            || QStringView(shown[i]) != QStringView(fileName).chopped(4)) {
+            lstTickets_->item(static_cast<int>(i))->setData(Qt::UserRole, fileName);
+        }
+    }
     listedFolder_ = folder;
     listedStamp_ = stamp;
     return true;
@@ -248,7 +247,9 @@ QString TfrmTickets::TicketPathAt(int index) const
     if (item == nullptr) {
         return QString();
     }
-    return TicketFolder(st_) + item->data(Qt::UserRole).toString();
+    const QString fileName = item->data(Qt::UserRole).toString();
+    return TicketFolder(st_)
+        + (fileName.isEmpty() ? item->text() + QStringLiteral(".txt") : fileName);
 }
 
 QString TfrmTickets::SelectedTicketPath() const
@@ -374,7 +375,7 @@ void TfrmTickets::btnDeleteClick()
     }
     QListWidgetItem* item = selected.first();
     // Deleted without a question; a failure is not reported.
-    RemoveFile(TicketFolder(st_) + item->data(Qt::UserRole).toString());
+    RemoveFile(TicketPathAt(lstTickets_->row(item)));
     listedStamp_.clear();
     {
         const QSignalBlocker block(lstTickets_);
