@@ -24,9 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rav::tHitTable expected{};
     rav::LineReader reader(path, 64);
     std::string_view line;
+    std::string_view piece;
     while (reader.Next(line)) {
-        const int plain = rav::LineHits(line, results, pairs);
-        if (counter.Hits(line) != plain || plain > pairs) {
+        // The whole line, however long: the check goes by its last colon.
+        std::string whole(line);
+        while (reader.NextPiece(piece)) {
+            whole.append(piece);
+        }
+        const int plain = rav::LineHits(whole, results, pairs);
+        if (counter.Hits(whole) != plain || plain > pairs) {
             std::abort();
         }
         if (plain >= 0) {
@@ -34,6 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (expected != table) {
+        std::abort();
+    }
+    // The texts after the last colons agree with the check.
+    rav::tHitTable fromTexts{};
+    rav::ForEachOutcomeText(path, [&](std::string_view text) {
+        ++fromTexts[rav::LineHits(":" + std::string(text), results, pairs)];
+    });
+    if (fromTexts != table) {
         std::abort();
     }
     return 0;

@@ -35,6 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!page.Lines.isEmpty()) {
         CheckPage(rav::ReadPreviousPage(path, page.Lines.first()), lines);
         CheckPage(rav::ReadNextPage(path, page.Lines.last()), lines);
+        // Paged by the keys of its first and last lines.
+        const rav::TicketPage back = rav::ReadPreviousPage(path, page.FirstKey);
+        CheckPage(back, lines);
+        if (!back.Lines.isEmpty()) {
+            const rav::TicketPage again = rav::ReadNextPage(path, back.LastKey);
+            CheckPage(again, lines);
+        }
+    }
+    // A page keeps to its budget.
+    std::size_t shown = 0;
+    for (const QByteArray& l : page.Lines) {
+        shown += static_cast<std::size_t>(l.size());
+    }
+    if (shown > rav::kPageBudgetBytes
+            + static_cast<std::size_t>(page.Lines.size()) * (rav::kBudgetLineBytes + 1)) {
+        std::abort();
     }
     // The reader agrees with itself line by line, whatever the block size.
     rav::LineReader small(path, 7);

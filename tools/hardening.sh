@@ -53,9 +53,11 @@ build_fuzz() {
 
 # Runs fuzzer $1 for $2 seconds over a copy of its corpus; fails on a finding.
 run_fuzzer() {
-  local name=$1 seconds=$2 work="$fuzz_work/$1"
+  local name=$1 seconds=$2 work="$fuzz_work/$1" len=()
+  # The ticket readers also get inputs beyond a 64 KiB line.
+  case $name in ticket_pages|check) len=(-max_len=262144) ;; esac
   mkdir -p "$work/corpus" "$work/artifacts"
-  nice -n 10 "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  nice -n 10 "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 "${len[@]}" \
     -timeout=30 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
     "$work/corpus" "fuzz/corpus/$name" >"$work/log" 2>&1 || {
     echo "fuzz_$name: FAILED (log: $work/log)"; tail -40 "$work/log"; return 1; }

@@ -84,7 +84,7 @@ GenerationResult MakeAbbreviatedWheel(AppState& st, int level)
 
     QList<QByteArray> lines;
     try {
-        lines = ReadTextLines(st.ProgramFolder + file);
+        lines = ReadTextLines(st.ProgramFolder + file, kWholeFileCap, rows);
     } catch (const RunError& e) {
         return Failed(st, QStringLiteral("Wheel file \"%1\": %2").arg(file, e.Text()));
     } catch (const std::bad_alloc&) {

@@ -67,7 +67,7 @@ void LoadGameTable(AppState& st)
             }
             tLutrija game;
             try {
-                const QList<QByteArray> lines = ReadTextLines(folder + file);
+                const QList<QByteArray> lines = ReadTextLines(folder + file, kGameFileCap, 4);
                 game.Name = Line(lines, 1);
                 game.Pairs = StrToInt(Line(lines, 2));
                 game.Reserved = StrToInt(Line(lines, 3));
@@ -119,9 +119,11 @@ bool SelectGameByName(AppState& st, const QString& name)
 
 void ReadSettings(AppState& st)
 {
+    // The program folder is never listed: its stale temporary files go here.
+    RemoveStaleTemporaryFiles(st.ProgramFolder);
     QList<QByteArray> lines;
     try {
-        lines = ReadTextLines(SettingsPath(st));
+        lines = ReadTextLines(SettingsPath(st), kGameFileCap, 5);
     } catch (const RunError&) {
         st.CurrentGame = 1;
         st.LanguageName = QStringLiteral("English");

@@ -16,7 +16,7 @@ QStringList ListGameNames(const AppState& st)
             break;
         }
         try {
-            const QList<QByteArray> lines = ReadTextLines(folder + file);
+            const QList<QByteArray> lines = ReadTextLines(folder + file, kGameFileCap, 4);
             if (lines.size() < 4) {
                 continue;
             }

@@ -4,7 +4,6 @@
 #include "model/uniIO.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,11 +15,13 @@ QVariant THelpBrowser::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::HtmlResource || !name.isLocalFile()) {
         return QTextBrowser::loadResource(type, name);
     }
-    QFile f(name.toLocalFile());
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    try {
+        // A page is a regular file of a sensible size: never a pipe, never whole gigabytes.
+        bytes = ReadWholeFile(name.toLocalFile(), kLanguageFileCap);
+    } catch (const RunError&) {
         return QVariant();
     }
-    const QByteArray bytes = f.readAll();
     const QString charset = DeclaredCharset(bytes);
     if (charset == QLatin1String("utf-8") || charset == QLatin1String("utf8")) {
         return QString::fromUtf8(bytes);

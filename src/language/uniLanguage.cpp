@@ -2,7 +2,6 @@
 
 #include "games/uniGameFiles.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace rav {
@@ -138,7 +137,7 @@ QString LanguageFolder(const AppState& st)
 
 QString ResolveFileName(const QString& folder, const QString& name)
 {
-    if (QFileInfo::exists(folder + name)) {
+    if (FileSize(folder + name) >= 0) {
         return folder + name;
     }
     for (const QString& entry : ListFolder(folder, QString())) {
@@ -156,7 +155,7 @@ QString LanguageFilePath(const AppState& st, const QString& name)
 
 bool LanguageFileExists(const AppState& st, const QString& name)
 {
-    return QFileInfo(LanguageFilePath(st, name)).isFile();
+    return IsRegularFile(LanguageFilePath(st, name));
 }
 
 QString HelpPagePath(const AppState& st)
@@ -174,7 +173,7 @@ QString DeclaredCharset(const QByteArray& page)
 
 QList<tLangEntry> ParseLanguageEntries(const QByteArray& bytes, CodePage cp)
 {
-    const QList<QByteArray> lines = SplitTextLines(bytes);
+    const QList<QByteArray> lines = SplitTextLines(bytes, 2 * MaxLangEntries);
     QList<tLangEntry> entries;
     for (qsizetype i = 0; i < lines.size() && entries.size() < MaxLangEntries; i += 2) {
         tLangEntry e;
@@ -189,7 +188,8 @@ QList<tLangEntry> ParseLanguageEntries(const QByteArray& bytes, CodePage cp)
 
 QList<tLangEntry> ReadLanguageFile(const AppState& st, const QString& name)
 {
-    return ParseLanguageEntries(ReadWholeFile(LanguageFilePath(st, name)), LanguageCodePage(name));
+    return ParseLanguageEntries(
+        ReadWholeFile(LanguageFilePath(st, name), kLanguageFileCap), LanguageCodePage(name));
 }
 
 QString EntryKey(const tLangEntry& entry)

@@ -11,7 +11,9 @@ namespace rav {
 
 bool CombinationStore::Resize(std::size_t rows) noexcept
 {
-    if (rows <= capacity_ && rows_) {
+    // The rows at hand are kept for a list that needs at least half of them: a
+    // small wheel after a large one gives the memory back.
+    if (rows <= capacity_ && capacity_ / 2 <= rows && rows_) {
         return true;
     }
     // Release the old rows first, so a large list never needs twice the memory.

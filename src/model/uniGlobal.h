@@ -53,8 +53,10 @@ using tCombination = std::array<std::uint8_t, 16>;
 // storage is not zero-filled: only rows 1..count carry meaning.
 class CombinationStore {
 public:
-    // Makes room for `rows` rows (indices 0..rows-1). Returns false, leaving the
-    // store empty, when the memory cannot be had.
+    // Makes room for `rows` rows (indices 0..rows-1); the rows already held are
+    // kept only when they are at most twice as many as needed. Returns false,
+    // leaving the store empty, when the memory cannot be had. The rows' content
+    // is not kept.
     bool Resize(std::size_t rows) noexcept;
     void Clear() noexcept;
     std::size_t Capacity() const noexcept { return capacity_; }

@@ -1,20 +1,17 @@
 #include "uniIO.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <ctime>
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace rav {
 
@@ -124,41 +121,6 @@ const char16_t* UpperTable(CodePage cp)
     return cp == CodePage::Windows1250 ? kUpper1250 : kUpper1252;
 }
 
-#ifdef _WIN32
-std::FILE* OpenFile(const QString& path, const wchar_t* mode)
-{
-    return _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), mode);
-}
-#define RAV_MODE(m) L##m
-#else
-std::FILE* OpenFile(const QString& path, const char* mode)
-{
-    return std::fopen(QFile::encodeName(path).constData(), mode);
-}
-#define RAV_MODE(m) m
-#endif
-
-bool ReplaceFile(const QString& from, const QString& to)
-{
-#ifdef _WIN32
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()),
-                       reinterpret_cast<const wchar_t*>(to.utf16()),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData())
-           == 0;
-#endif
-}
-
-bool SyncFile(std::FILE* f)
-{
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
-}
-
 } // namespace
 
 QString DecodeBytes(const QByteArray& bytes, CodePage cp)
@@ -169,7 +131,7 @@ QString DecodeBytes(const QByteArray& bytes, CodePage cp)
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = b < 0x80 ? QChar(char16_t(b)) : QChar(upper[b - 0x80]);
+        d[i] = b < 0x80 ? QChar(static_cast<char16_t>(b)) : QChar(upper[b - 0x80]);
     }
     return out;
 }
@@ -191,39 +153,190 @@ QByteArray EncodeText(const QString& text, CodePage cp)
     return out;
 }
 
-QByteArray ReadWholeFile(const QString& path)
+namespace {
+
+// The length of the valid UTF-8 sequence at bytes[i], 0 when there is none.
+int Utf8SequenceAt(const QByteArray& bytes, qsizetype i)
 {
+    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char b = at(i);
+    if (b < 0x80) {
+        return 1;
+    }
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0) {
+            low = 0xA0; // no overlong forms
+        } else if (b == 0xED) {
+            high = 0x9F; // no surrogates
+        }
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0) {
+            low = 0x90;
+        } else if (b == 0xF4) {
+            high = 0x8F; // nothing beyond U+10FFFF
+        }
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size()) {
+        return 0;
+    }
+    for (int k = 1; k < length; ++k) {
+        const unsigned char c = at(i + k);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+constexpr char16_t kStrayByteBase = 0xDC00;
+
+bool IsStrayByte(QChar c, QChar before)
+{
+    return c.unicode() >= kStrayByteBase + 0x80 && c.unicode() <= kStrayByteBase + 0xFF
+        && !before.isHighSurrogate();
+}
+
+} // namespace
+
+QString PathFromBytes(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype run = 0; // start of the valid run not yet appended
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const int length = Utf8SequenceAt(bytes, i);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        out.append(QString::fromUtf8(bytes.constData() + run, i - run));
+        out.append(QChar(static_cast<char16_t>(kStrayByteBase + static_cast<unsigned char>(bytes[i]))));
+        run = ++i;
+    }
+    out.append(QString::fromUtf8(bytes.constData() + run, i - run));
+    return out;
+}
+
+QByteArray PathBytes(const QString& path)
+{
+    QByteArray out;
+    out.reserve(path.size());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar before = i > 0 ? path.at(i - 1) : QChar();
+        if (IsStrayByte(path.at(i), before)) {
+            out.append(QStringView(path).mid(run, i - run).toUtf8());
+            out.append(static_cast<char>(path.at(i).unicode() - kStrayByteBase));
+            run = i + 1;
+        }
+    }
+    out.append(QStringView(path).mid(run).toUtf8());
+    return out;
+}
+
+QString DisplayName(const QString& name)
+{
+    QString out = name;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (IsStrayByte(out.at(i), i > 0 ? name.at(i - 1) : QChar())) {
+            out[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return out;
+}
+
+bool IsRegularFile(const QString& path)
+{
+    struct stat st{};
+    return ::stat(PathBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+qint64 FileSize(const QString& path)
+{
+    struct stat st{};
+    if (::stat(PathBytes(path).constData(), &st) != 0) {
+        return -1;
+    }
+    return static_cast<qint64>(st.st_size);
+}
+
+bool RemoveFile(const QString& path)
+{
+    return ::unlink(PathBytes(path).constData()) == 0;
+}
+
+int OpenRegularFile(const QString& path)
+{
+    const QByteArray name = PathBytes(path);
+    struct stat st{};
+    // Looked at before it is opened: opening some devices already acts on them.
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        throw RunError(ErrorText(EACCES, path));
+    }
     errno = 0;
-    std::FILE* f = OpenFile(path, RAV_MODE("rb"));
-    if (f == nullptr) {
+    // Non-blocking: a pipe put in the file's place meanwhile cannot hold the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         throw RunError(ErrorText(errno, path));
     }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw RunError(ErrorText(EACCES, path));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+QByteArray ReadWholeFile(const QString& path, qint64 maxBytes)
+{
+    const int fd = OpenRegularFile(path);
     QByteArray data;
-    char buffer[65536];
+    constexpr qint64 kBlock = 65536;
     for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, f);
-        data.append(buffer, static_cast<qsizetype>(got));
-        if (got < sizeof buffer) {
+        const qint64 want = std::min(kBlock, maxBytes - data.size());
+        if (want <= 0) {
+            break;
+        }
+        const qsizetype had = data.size();
+        data.resize(had + want);
+        const ssize_t got = ::read(fd, data.data() + had, static_cast<std::size_t>(want));
+        if (got < 0 && errno == EINTR) {
+            data.resize(had);
+            continue;
+        }
+        if (got < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw RunError(ErrorText(err, path));
+        }
+        data.resize(had + got);
+        if (got == 0) {
             break;
         }
     }
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        throw RunError(ErrorText(err, path));
-    }
+    ::close(fd);
     return data;
 }
 
-QList<QByteArray> SplitTextLines(const QByteArray& bytes)
+QList<QByteArray> SplitTextLines(const QByteArray& bytes, qsizetype maxLines)
 {
     QList<QByteArray> lines;
     QByteArray current;
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     bool atLineStart = true;
-    while (i < n) {
+    const auto full = [&] { return maxLines >= 0 && lines.size() >= maxLines; };
+    while (i < n && !full()) {
         const char c = bytes[i];
         if (atLineStart && c == '\x1a') {
             return lines;
@@ -246,79 +359,206 @@ QList<QByteArray> SplitTextLines(const QByteArray& bytes)
         }
         ++i;
     }
-    if (!atLineStart) {
+    if (!atLineStart && !full()) {
         lines.append(current);
     }
     return lines;
 }
 
-QList<QByteArray> ReadTextLines(const QString& path)
+QList<QByteArray> ReadTextLines(const QString& path, qint64 maxBytes, qsizetype maxLines)
 {
-    return SplitTextLines(ReadWholeFile(path));
+    return SplitTextLines(ReadWholeFile(path, maxBytes), maxLines);
 }
 
 namespace {
 
-qint64 ProcessId()
+constexpr char kTempPrefix[] = ".ravolin-";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr int kTempRandomChars = 8;
+
+QByteArray TemporaryName()
 {
-#ifdef _WIN32
-    return static_cast<qint64>(GetCurrentProcessId());
-#else
-    return static_cast<qint64>(getpid());
-#endif
+    static constexpr char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QByteArray name(kTempPrefix);
+    for (int i = 0; i < kTempRandomChars; ++i) {
+        name.append(kChars[QRandomGenerator::system()->bounded(36)]);
+    }
+    return name + kTempSuffix;
 }
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+// Small writes gather in a buffer of this size; large ones go straight through.
+constexpr qsizetype kWriteBuffer = 1 << 20;
 
 } // namespace
 
-AtomicWriter::AtomicWriter(const QString& path) : path_(path)
+bool IsTemporaryFileName(const QByteArray& name)
 {
-    static std::atomic<unsigned> counter{0};
-    const QFileInfo info(path);
-    temp_ = info.absolutePath() + QStringLiteral("/.") + info.fileName()
-            + QStringLiteral(".%1-%2.tmp").arg(ProcessId()).arg(counter.fetch_add(1));
-    errno = 0;
-    file_ = OpenFile(temp_, RAV_MODE("wb"));
-    if (file_ == nullptr) {
+    const qsizetype prefix = static_cast<qsizetype>(std::strlen(kTempPrefix));
+    if (name.size() == prefix + kTempRandomChars + 4 && name.startsWith(kTempPrefix)
+        && name.endsWith(kTempSuffix)) {
+        for (qsizetype i = prefix; i < prefix + kTempRandomChars; ++i) {
+            const char c = name[i];
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The earlier scheme: "." + the file's name + ".<process id>-<counter>.tmp".
+    if (!name.startsWith('.') || !name.endsWith(kTempSuffix)) {
+        return false;
+    }
+    const QByteArray stem = name.left(name.size() - 4);
+    const qsizetype dash = stem.lastIndexOf('-');
+    const qsizetype dot = stem.lastIndexOf('.', dash);
+    if (dash < 0 || dot <= 1 || dash == dot + 1 || dash == stem.size() - 1) {
+        return false;
+    }
+    for (qsizetype i = dot + 1; i < stem.size(); ++i) {
+        if (i != dash && (stem[i] < '0' || stem[i] > '9')) {
+            return false;
+        }
+    }
+    const QByteArray file = stem.left(dot).toLower();
+    return file.endsWith(".txt") || file.endsWith(".def") || file.endsWith(".ini");
+}
+
+AtomicWriter::AtomicWriter(const QString& path)
+    : path_(path)
+    , target_(PathBytes(path))
+{
+    const qsizetype slash = target_.lastIndexOf('/');
+    folder_ = slash < 0 ? QByteArray(".") : target_.left(std::max<qsizetype>(slash, 1));
+    const QByteArray prefix = slash < 0 ? QByteArray() : target_.left(slash + 1);
+
+    struct stat st{};
+    bool exists = false;
+    if (::stat(target_.constData(), &st) == 0) {
+        exists = true;
+        if (S_ISDIR(st.st_mode)) {
+            throw RunError(ErrorText(EISDIR, path_));
+        }
+        // Renaming over a file needs only the folder's permission: the file's
+        // own must be asked for, or a write-protected file would be replaced.
+        if (::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0) {
+            throw RunError(ErrorText(errno, path_));
+        }
+    } else if (errno != ENOENT) {
         throw RunError(ErrorText(errno, path_));
     }
-    // A large buffer: tickets of millions of lines are written in big blocks.
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = prefix + TemporaryName();
+        errno = 0;
+        fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+            0666);
+        if (fd_ >= 0 || errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd_ < 0) {
+        const int err = errno;
+        temp_.clear();
+        throw RunError(ErrorText(err, path_));
+    }
+    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) {
+        Fail(errno);
+    }
+    buffer_.reserve(kWriteBuffer);
 }
 
 AtomicWriter::~AtomicWriter()
 {
-    if (file_ != nullptr) {
-        std::fclose(file_);
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
-    if (!committed_) {
-        QFile::remove(temp_);
+    if (!committed_ && !temp_.isEmpty()) {
+        ::unlink(temp_.constData());
+    }
+}
+
+void AtomicWriter::Fail(int err)
+{
+    // The temporary file goes at once: a caller that keeps the writer alive
+    // after the error leaves nothing behind either.
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty()) {
+        ::unlink(temp_.constData());
+        temp_.clear();
+    }
+    throw RunError(ErrorText(err, path_));
+}
+
+void AtomicWriter::Flush()
+{
+    if (!buffer_.isEmpty()) {
+        if (!WriteAll(fd_, buffer_.constData(), static_cast<std::size_t>(buffer_.size()))) {
+            Fail(errno);
+        }
+        buffer_.clear();
     }
 }
 
 void AtomicWriter::Write(const char* data, std::size_t size)
 {
-    errno = 0;
-    if (size != 0 && std::fwrite(data, 1, size, file_) != size) {
-        throw RunError(ErrorText(errno, path_));
+    if (fd_ < 0) {
+        throw RunError(ErrorText(EBADF, path_));
+    }
+    if (buffer_.size() + static_cast<qsizetype>(size) <= kWriteBuffer) {
+        buffer_.append(data, static_cast<qsizetype>(size));
+        return;
+    }
+    Flush();
+    if (static_cast<qsizetype>(size) < kWriteBuffer) {
+        buffer_.append(data, static_cast<qsizetype>(size));
+    } else if (!WriteAll(fd_, data, size)) {
+        Fail(errno);
     }
 }
 
 void AtomicWriter::Commit()
 {
-    errno = 0;
-    if (std::fflush(file_) != 0 || !SyncFile(file_)) {
-        throw RunError(ErrorText(errno, path_));
+    if (fd_ < 0) {
+        throw RunError(ErrorText(EBADF, path_));
     }
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fclose(f) != 0) {
-        throw RunError(ErrorText(errno, path_));
+    Flush();
+    if (::fsync(fd_) != 0) {
+        Fail(errno);
     }
-    errno = 0;
-    if (!ReplaceFile(temp_, path_)) {
-        throw RunError(ErrorText(errno, path_));
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        Fail(errno);
+    }
+    if (::rename(temp_.constData(), target_.constData()) != 0) {
+        Fail(errno);
     }
     committed_ = true;
+    // The new name is on disk only once the folder is.
+    const int dir = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 void WriteFileAtomic(const QString& path, const QByteArray& bytes)
@@ -338,38 +578,133 @@ void WriteTextLinesAtomic(const QString& path, const QList<QByteArray>& lines)
     WriteFileAtomic(path, bytes);
 }
 
-QStringList ListFolder(const QString& folder, const QString& suffix)
+namespace {
+
+// One name of a folder, with what the listing needs to know of it.
+struct tFolderName {
+    QByteArray Bytes;
+    QString Name;
+    QString Folded; // compared in place of the name without regard to case
+};
+
+bool SuffixMatches(const char* name, std::size_t length, const QByteArray& suffix)
 {
-    QDir dir(folder);
-    if (!dir.exists()) {
-        return {};
+    const auto n = static_cast<std::size_t>(suffix.size());
+    return length > n && strncasecmp(name + length - n, suffix.constData(), n) == 0;
+}
+
+void RemoveIfStale(int dir, const char* name)
+{
+    struct stat st{};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+        && std::time(nullptr) - st.st_mtime > kStaleTemporarySeconds) {
+        ::unlinkat(dir, name, 0);
     }
-    QStringList names;
-    const QStringList all
-        = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDir::NoSort);
-    for (const QString& name : all) {
-        if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive)) {
-            names.append(name);
+}
+
+// Reads the folder's names; calls keep(name, length, dir, dirent) for each.
+template <class F> bool ReadFolder(const QString& folder, F&& keep)
+{
+    DIR* d = ::opendir(PathBytes(folder).constData());
+    if (d == nullptr) {
+        return false;
+    }
+    const int dir = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        const char* name = e->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            continue;
         }
+        const std::size_t length = std::strlen(name);
+        if (IsTemporaryFileName(QByteArray::fromRawData(name, static_cast<qsizetype>(length)))) {
+            RemoveIfStale(dir, name);
+            continue;
+        }
+        keep(name, length, dir, e);
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    ::closedir(d);
+    return true;
+}
+
+} // namespace
+
+void RemoveStaleTemporaryFiles(const QString& folder)
+{
+    ReadFolder(folder, [](const char*, std::size_t, int, const dirent*) {});
+}
+
+QList<tListedName> ListFolderNames(const QString& folder, const QString& suffix)
+{
+    const QByteArray wanted = suffix.toUtf8();
+    std::vector<tFolderName> found;
+    ReadFolder(folder, [&](const char* name, std::size_t length, int dir, const dirent* e) {
+        if (!SuffixMatches(name, length, wanted)) {
+            return;
+        }
+        // Regular files only: a pipe or a device would hold the reader for good.
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st{};
+            regular = ::fstatat(dir, name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular) {
+            QByteArray bytes(name, static_cast<qsizetype>(length));
+            QString name = PathFromBytes(bytes);
+            QString folded = name.toCaseFolded();
+            found.push_back({ bytes, std::move(name), std::move(folded) });
+        }
+    });
+    // Each name folded once: a folder of 100,000 names sorts in a blink.
+    std::sort(found.begin(), found.end(), [](const tFolderName& a, const tFolderName& b) {
+        const int c = QString::compare(a.Folded, b.Folded, Qt::CaseSensitive);
         if (c != 0) {
             return c < 0;
         }
-        return QFile::encodeName(a) < QFile::encodeName(b);
+        return a.Bytes < b.Bytes;
     });
+    QList<tListedName> names;
+    names.reserve(static_cast<qsizetype>(found.size()));
+    for (tFolderName& f : found) {
+        names.append({ std::move(f.Name), std::move(f.Folded) });
+    }
     return names;
+}
+
+QStringList ListFolder(const QString& folder, const QString& suffix)
+{
+    QStringList names;
+    for (tListedName& n : ListFolderNames(folder, suffix)) {
+        names.append(std::move(n.Name));
+    }
+    return names;
+}
+
+QByteArray FolderStamp(const QString& folder)
+{
+    struct stat st{};
+    if (::stat(PathBytes(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return {};
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    // Every change of the folder's names sets its modification time.
+    if (now.tv_sec - st.st_mtim.tv_sec < 2) {
+        return {};
+    }
+    const qint64 fields[] = { static_cast<qint64>(st.st_dev), static_cast<qint64>(st.st_ino),
+        static_cast<qint64>(st.st_mtim.tv_sec), static_cast<qint64>(st.st_mtim.tv_nsec),
+        static_cast<qint64>(st.st_ctim.tv_sec), static_cast<qint64>(st.st_ctim.tv_nsec) };
+    return QByteArray(reinterpret_cast<const char*>(fields), sizeof fields);
 }
 
 bool EnsureFolder(const QString& folder)
 {
-    QDir dir(folder);
-    if (dir.exists()) {
+    struct stat st{};
+    const QByteArray name = PathBytes(folder);
+    if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
         return true;
     }
-    return QDir().mkdir(folder);
+    return ::mkdir(name.constData(), 0777) == 0;
 }
 
 } // namespace rav

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,22 +18,9 @@ namespace rav {
 
 namespace {
 
-std::FILE* OpenForReading(const QString& path)
-{
-#ifdef _WIN32
-    return _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), L"rb");
-#else
-    return std::fopen(QFile::encodeName(path).constData(), "rb");
-#endif
-}
-
 bool SeekFile(std::FILE* f, std::int64_t offset)
 {
-#ifdef _WIN32
-    return _fseeki64(f, offset, SEEK_SET) == 0;
-#else
     return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
 }
 
 const char* LastColon(const char* data, std::size_t size)
@@ -57,10 +47,12 @@ LineReader::LineReader(const QString& path, std::size_t blockSize)
     , capacity_(std::max<std::size_t>(blockSize, 16))
 {
     buffer_.resize(capacity_ + kReadSlack);
-    errno = 0;
-    file_ = OpenForReading(path);
+    const int fd = OpenRegularFile(path);
+    file_ = fdopen(fd, "rb");
     if (file_ == nullptr) {
-        throw RunError(ErrorText(errno, path));
+        const int err = errno;
+        ::close(fd);
+        throw RunError(ErrorText(err, path));
     }
     // The reader does its own buffering in large blocks.
     std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -106,22 +98,13 @@ bool LineReader::Next(std::string_view& line)
     if (ended_) {
         return false;
     }
+    SkipRest();
     for (;;) {
         if (pos_ == end_ && !Fill()) {
             ended_ = true;
             return false;
         }
         char* const data = buffer_.data();
-        if (skipToLineEnd_) {
-            const void* nl = std::memchr(data + pos_, '\n', end_ - pos_);
-            if (nl == nullptr) {
-                pos_ = end_;
-                continue;
-            }
-            pos_ = static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
-            skipToLineEnd_ = false;
-            continue;
-        }
         if (data[pos_] == '\x1a') {
             ended_ = true;
             return false;
@@ -129,27 +112,36 @@ bool LineReader::Next(std::string_view& line)
         const std::size_t begin = pos_;
         const char* start = data + begin;
         const std::size_t avail = end_ - begin;
-        const void* nl = std::memchr(start, '\n', avail);
+        // A line of limit_ bytes may still be followed by the CR of its CR LF.
+        const void* nl = std::memchr(start, '\n', std::min(avail, limit_ + 2));
         std::size_t length;
         if (nl != nullptr) {
             length = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-            pos_ += length + 1;
-        } else if (avail > kMaxLineBytes) {
-            // A line far longer than any ticket holds: keep its beginning only.
-            length = avail;
-            pos_ = end_;
-            skipToLineEnd_ = true;
+            const std::size_t content = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+            if (content > limit_) {
+                length = limit_;
+                pos_ += length;
+                rest_ = true;
+            } else {
+                pos_ += length + 1;
+            }
+        } else if (avail > limit_ + 1) {
+            // A line longer than the limit: its beginning now, the rest in pieces.
+            length = limit_;
+            pos_ += length;
+            rest_ = true;
         } else if (!eof_) {
             Fill();
             continue;
         } else {
             // The last line of the file has no line end.
-            length = avail;
-            pos_ = end_;
+            length = std::min(avail, limit_);
+            pos_ += length;
+            rest_ = length < avail;
         }
         lineOffset_ = bufferOffset_ + static_cast<std::int64_t>(begin);
-        std::string_view raw(start, std::min(length, kMaxLineBytes));
-        if (!raw.empty() && raw.back() == '\r') {
+        std::string_view raw(start, length);
+        if (!raw.empty() && raw.back() == '\r' && !rest_) {
             raw.remove_suffix(1);
         }
         if (std::memchr(raw.data(), '\r', raw.size()) == nullptr) {
@@ -169,10 +161,64 @@ bool LineReader::Next(std::string_view& line)
     }
 }
 
+bool LineReader::NextPiece(std::string_view& piece)
+{
+    if (!rest_) {
+        return false;
+    }
+    if (pos_ == end_ && !Fill()) {
+        rest_ = false;
+        return false;
+    }
+    char* const data = buffer_.data();
+    const char* start = data + pos_;
+    const std::size_t avail = end_ - pos_;
+    const void* nl = std::memchr(start, '\n', avail);
+    std::size_t length = avail;
+    if (nl != nullptr) {
+        length = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+        pos_ += length + 1;
+        rest_ = false;
+    } else {
+        pos_ = end_;
+    }
+    // Every CR goes: one not followed by LF is dropped, the one of CR LF ends the line.
+    if (std::memchr(start, '\r', length) == nullptr) {
+        piece = std::string_view(start, length);
+    } else {
+        scratch_.resize(length + kReadSlack);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (start[i] != '\r') {
+                scratch_[kept++] = start[i];
+            }
+        }
+        piece = std::string_view(scratch_.data(), kept);
+    }
+    return true;
+}
+
+void LineReader::SkipRest()
+{
+    while (rest_) {
+        if (pos_ == end_ && !Fill()) {
+            rest_ = false;
+            return;
+        }
+        const void* nl = std::memchr(buffer_.data() + pos_, '\n', end_ - pos_);
+        if (nl == nullptr) {
+            pos_ = end_;
+        } else {
+            pos_ = static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_.data()) + 1;
+            rest_ = false;
+        }
+    }
+}
+
 void LineReader::Seek(std::int64_t offset)
 {
     ended_ = false;
-    skipToLineEnd_ = false;
+    rest_ = false;
     if (offset >= bufferOffset_ && offset <= bufferOffset_ + static_cast<std::int64_t>(end_)) {
         pos_ = static_cast<std::size_t>(offset - bufferOffset_);
         return;
@@ -202,15 +248,119 @@ QByteArray ToBytes(std::string_view line)
     return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
 }
 
+// FNV-1a, continued over the pieces of a line.
+std::uint64_t HashMore(std::uint64_t h, std::string_view bytes)
+{
+    for (char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+constexpr std::uint64_t kHashStart = 0xCBF29CE484222325ull;
+
+// The key of the whole line whose beginning the reader returned last: its
+// beginning as read, its length and hash (reading the rest of a cut line).
+tLineKey WholeKey(LineReader& reader, std::string_view line)
+{
+    tLineKey key;
+    key.Shown = ToBytes(line);
+    key.Cut = reader.Cut();
+    key.Length = static_cast<std::int64_t>(line.size());
+    key.Hash = HashMore(kHashStart, line);
+    std::string_view piece;
+    while (reader.NextPiece(piece)) {
+        key.Length += static_cast<std::int64_t>(piece.size());
+        key.Hash = HashMore(key.Hash, piece);
+    }
+    return key;
+}
+
+// Whether the line the reader returned last can be the line of `key`, from its
+// beginning alone; for a key shown whole this is the answer.
+bool MayMatch(const LineReader& reader, std::string_view line, const tLineKey& key)
+{
+    const std::string_view shown(key.Shown.constData(), static_cast<std::size_t>(key.Shown.size()));
+    if (!key.Cut) {
+        return !reader.Cut() && line == shown;
+    }
+    return line.size() >= shown.size() && line.substr(0, shown.size()) == shown;
+}
+
+bool Matches(const tLineKey& whole, const tLineKey& key)
+{
+    if (!key.Cut) {
+        return !whole.Cut && whole.Shown == key.Shown;
+    }
+    return whole.Length == key.Length && whole.Hash == key.Hash
+        && whole.Shown.startsWith(key.Shown);
+}
+
+// Collects the lines of a page within the page's budget.
+class PageBuilder {
+public:
+    explicit PageBuilder(TicketPage& page)
+        : page_(page)
+    {
+    }
+
+    void Clear()
+    {
+        page_.Lines.clear();
+        used_ = 0;
+    }
+
+    void Add(const tLineKey& whole)
+    {
+        const std::size_t left = used_ < kPageBudgetBytes ? kPageBudgetBytes - used_ : 0;
+        const qsizetype limit
+            = static_cast<qsizetype>(std::clamp(left, kBudgetLineBytes, kShownLineBytes));
+        tLineKey key = whole;
+        if (key.Shown.size() > limit) {
+            key.Shown.truncate(limit);
+            key.Cut = true;
+        }
+        used_ += static_cast<std::size_t>(key.Shown.size());
+        page_.Lines.append(key.Cut ? key.Shown + kCutMark : key.Shown);
+        if (page_.Lines.size() == 1) {
+            page_.FirstKey = key;
+        }
+        page_.LastKey = std::move(key);
+    }
+
+private:
+    TicketPage& page_;
+    std::size_t used_ = 0;
+};
+
+// A reader for the pages: lines whole up to kShownLineBytes.
+struct PageReader : LineReader {
+    explicit PageReader(const QString& path)
+        : LineReader(path)
+    {
+        SetLineLimit(kShownLineBytes);
+    }
+};
+
 } // namespace
+
+tLineKey WholeLineKey(const QByteArray& line)
+{
+    tLineKey key;
+    key.Shown = line;
+    key.Length = line.size();
+    key.Hash = HashMore(kHashStart, std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    return key;
+}
 
 TicketPage ReadFirstPage(const QString& path)
 {
     TicketPage page;
-    LineReader reader(path);
+    PageBuilder builder(page);
+    PageReader reader(path);
     std::string_view line;
     while (page.Lines.size() < kFirstPageLines && reader.Next(line)) {
-        page.Lines.append(ToBytes(line));
+        builder.Add(WholeKey(reader, line));
     }
     page.More = page.Lines.size() == kFirstPageLines && reader.Next(line);
     page.FirstLine = page.Lines.isEmpty() ? 0 : 1;
@@ -219,27 +369,43 @@ TicketPage ReadFirstPage(const QString& path)
 
 TicketPage ReadNextPage(const QString& path, const QByteArray& last)
 {
+    return ReadNextPage(path, WholeLineKey(last));
+}
+
+TicketPage ReadNextPage(const QString& path, const tLineKey& last)
+{
     TicketPage page;
-    LineReader reader(path);
-    const std::string_view wanted(last.constData(), static_cast<std::size_t>(last.size()));
+    PageBuilder builder(page);
+    PageReader reader(path);
     std::int64_t number = 0;
     std::int64_t after = 0;
     bool found = false;
     reader.ForEachLine([&](std::string_view line) {
         ++number;
-        if (line == wanted) {
+        const bool keep = found && page.Lines.size() < kPageLines;
+        const bool may = MayMatch(reader, line, last);
+        bool match = may && !last.Cut;
+        if ((may && last.Cut) || (keep && !match)) {
+            const tLineKey whole = WholeKey(reader, line);
+            match = may && Matches(whole, last);
+            if (!match) {
+                if (found) {
+                    ++after;
+                }
+                if (keep) {
+                    builder.Add(whole);
+                }
+                return;
+            }
+        }
+        if (match) {
             // The page starts afresh after every line equal to the last one shown.
             found = true;
-            page.Lines.clear();
+            builder.Clear();
             page.FirstLine = number + 1;
             after = 0;
-            return;
-        }
-        if (found) {
+        } else if (found) {
             ++after;
-            if (page.Lines.size() < kPageLines) {
-                page.Lines.append(ToBytes(line));
-            }
         }
     });
     page.More = after > kPageLines;
@@ -252,7 +418,8 @@ TicketPage ReadNextPage(const QString& path, const QByteArray& last)
 TicketPage ReadLastPage(const QString& path)
 {
     TicketPage page;
-    LineReader reader(path);
+    PageBuilder builder(page);
+    PageReader reader(path);
     std::vector<std::int64_t> starts(kPageLines);
     std::int64_t count = 0;
     reader.ForEachLine([&](std::string_view) {
@@ -266,7 +433,7 @@ TicketPage ReadLastPage(const QString& path)
     reader.Seek(starts[static_cast<std::size_t>((first - 1) % kPageLines)]);
     std::string_view line;
     while (reader.Next(line)) {
-        page.Lines.append(ToBytes(line));
+        builder.Add(WholeKey(reader, line));
     }
     page.FirstLine = first;
     return page;
@@ -274,9 +441,14 @@ TicketPage ReadLastPage(const QString& path)
 
 TicketPage ReadPreviousPage(const QString& path, const QByteArray& first)
 {
+    return ReadPreviousPage(path, WholeLineKey(first));
+}
+
+TicketPage ReadPreviousPage(const QString& path, const tLineKey& first)
+{
     TicketPage page;
-    LineReader reader(path);
-    const std::string_view wanted(first.constData(), static_cast<std::size_t>(first.size()));
+    PageBuilder builder(page);
+    PageReader reader(path);
     // The starts of the last 10001 lines read: when line P matches, the start
     // of line P - 10000 is still at hand.
     const std::int64_t ring = kPageLines + 1;
@@ -288,7 +460,8 @@ TicketPage ReadPreviousPage(const QString& path, const QByteArray& first)
     reader.ForEachLine([&](std::string_view line) {
         ++number;
         starts[static_cast<std::size_t>((number - 1) % ring)] = reader.LineOffset();
-        if (line == wanted) {
+        if (MayMatch(reader, line, first)
+            && (!first.Cut || Matches(WholeKey(reader, line), first))) {
             match = number;
             startLine = std::max<std::int64_t>(1, match - kPageLines);
             startOffset = starts[static_cast<std::size_t>((startLine - 1) % ring)];
@@ -301,7 +474,7 @@ TicketPage ReadPreviousPage(const QString& path, const QByteArray& first)
     reader.Seek(startOffset);
     std::string_view line;
     for (std::int64_t k = startLine; k < match && reader.Next(line); ++k) {
-        page.Lines.append(ToBytes(line));
+        builder.Add(WholeKey(reader, line));
     }
     page.FirstLine = page.Lines.isEmpty() ? 0 : startLine;
     return page;
@@ -413,15 +586,81 @@ int HitCounter::HitsOfReaderLine(std::string_view line) const
 #endif
 }
 
+namespace {
+
+// The text after the last colon of a line the reader cut: the line's beginning
+// and then its pieces, keeping at most kOutcomeTextBytes after the last colon
+// seen. False when the line holds no colon.
+bool OutcomeTextOfCutLine(LineReader& reader, std::string_view line, std::string& text)
+{
+    bool colon = false;
+    text.clear();
+    const auto feed = [&](std::string_view piece) {
+        const char* c = LastColon(piece.data(), piece.size());
+        if (c != nullptr) {
+            colon = true;
+            text.clear();
+            piece.remove_prefix(static_cast<std::size_t>(c - piece.data()) + 1);
+        } else if (!colon) {
+            return;
+        }
+        if (text.size() < kOutcomeTextBytes) {
+            text.append(piece.substr(0, kOutcomeTextBytes - text.size()));
+        }
+    };
+    feed(line);
+    std::string_view piece;
+    while (reader.NextPiece(piece)) {
+        feed(piece);
+    }
+    return colon;
+}
+
+// A checking reader holds lines whole up to this size; a longer line is read
+// in pieces.
+constexpr std::size_t kCheckLineBytes = 4096;
+
+} // namespace
+
+void ForEachOutcomeText(
+    const QString& path, const std::function<void(std::string_view)>& f, const TicketProgress& progress)
+{
+    LineReader reader(path);
+    reader.SetLineLimit(kCheckLineBytes);
+    std::string text;
+    std::int64_t number = 0;
+    reader.ForEachLine([&](std::string_view line) {
+        if (reader.Cut()) {
+            if (OutcomeTextOfCutLine(reader, line, text)) {
+                f(text);
+            }
+        } else if (const char* c = LastColon(line.data(), line.size())) {
+            const std::size_t from = static_cast<std::size_t>(c - line.data()) + 1;
+            f(line.substr(from, kOutcomeTextBytes));
+        }
+        if (++number % kProgressLines == 0 && progress) {
+            progress(number);
+        }
+    });
+}
+
 tHitTable CheckTicket(
     const QString& path, const tResultRow& results, int pairs, const TicketProgress& progress)
 {
     tHitTable table{};
     LineReader reader(path);
+    reader.SetLineLimit(kCheckLineBytes);
     const HitCounter counter(results, pairs);
+    std::string text;
     std::int64_t number = 0;
     reader.ForEachLine([&](std::string_view line) {
-        const int hits = counter.HitsOfReaderLine(line);
+        int hits = -1;
+        if (line.size() <= 64 || !reader.Cut()) {
+            hits = counter.HitsOfReaderLine(line);
+        } else if (OutcomeTextOfCutLine(reader, line, text)) {
+            text.insert(text.begin(), ':');
+            hits = LineHits(text, results, pairs);
+        }
         if (hits >= 0) {
             ++table[static_cast<std::size_t>(hits)];
         }

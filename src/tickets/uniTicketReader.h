@@ -12,7 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +27,9 @@ namespace rav {
 // Reads a text file line by line with the program's line rules: CR LF or a bare
 // LF ends a line, a CR not followed by LF is dropped, byte 26 (Ctrl-Z) where a
 // line would begin ends the file, and a last line without a line end counts.
-// A line longer than kMaxLineBytes is cut to that length.
+// A line longer than the reader's line limit (kMaxLineBytes unless set) is cut
+// to that length; the rest of it can be had in pieces with NextPiece(), or is
+// passed over by the next Next(). No line is ever held whole.
 class LineReader {
 public:
     // The fuzz build reads in small blocks: it crosses block ends far more often.
@@ -39,7 +43,8 @@ public:
     // hold no meaning): lets a caller compare whole blocks of a short line.
     static constexpr std::size_t kReadSlack = 128;
 
-    // Opens the file; raises a RunError with the run-time text on failure.
+    // Opens the file (a regular file only: see OpenRegularFile); raises a
+    // RunError with the run-time text on failure.
     explicit LineReader(const QString& path, std::size_t blockSize = kDefaultBlock);
     ~LineReader();
     LineReader(const LineReader&) = delete;
@@ -54,11 +59,19 @@ public:
     template <class F> void ForEachLine(F&& f);
     // The file offset at which the line returned last begins.
     std::int64_t LineOffset() const { return lineOffset_; }
+    // The longest line returned whole (at least 128 bytes).
+    void SetLineLimit(std::size_t bytes) { limit_ = std::max<std::size_t>(bytes, 128); }
+    // True while the line returned last was cut and the rest of it is unread.
+    bool Cut() const { return rest_; }
+    // The next piece of the rest of a cut line (CRs dropped); false once the
+    // line has ended. The text stays valid until the next call.
+    bool NextPiece(std::string_view& piece);
     // Continues reading at `offset`, which must be the start of a line.
     void Seek(std::int64_t offset);
 
 private:
     bool Fill();
+    void SkipRest();
 
     QString path_;
     std::FILE* file_ = nullptr;
@@ -70,7 +83,8 @@ private:
     std::int64_t lineOffset_ = 0;
     bool eof_ = false; // the file has no more bytes to read
     bool ended_ = false; // the last line has been returned (or Ctrl-Z met)
-    bool skipToLineEnd_ = false; // the rest of a cut line is still to be passed over
+    bool rest_ = false; // the rest of a cut line is still unread
+    std::size_t limit_ = kMaxLineBytes;
     std::vector<char> scratch_;
 };
 
@@ -79,7 +93,7 @@ template <class F> void LineReader::ForEachLine(F&& f)
     std::string_view line;
     for (;;) {
 #if defined(__SSE2__)
-        if (!ended_ && !skipToLineEnd_) {
+        if (!ended_ && !rest_) {
             // Lines that end within 64 bytes of their start, inside the bytes
             // read, with no CR but the one of their CR LF: found with a few
             // compares each. The slack behind the buffer makes the 64 bytes
@@ -130,11 +144,42 @@ template <class F> void LineReader::ForEachLine(F&& f)
 // The number of lines of a file, by the line rules above.
 std::int64_t CountTicketLines(const QString& path);
 
+// A page holds a line whole up to this many bytes; a longer line shows its
+// beginning and the mark kCutMark ("…" in both code pages).
+// The bytes of all lines of a page together stay within kPageBudgetBytes (shown
+// as bytes and again as text, about 64 MiB): once it is spent, each further
+// line shows at most kBudgetLineBytes, far more than any ticket line holds. The
+// fuzz build makes both small, to reach them with small inputs.
+#ifdef RAVOLIN_PAGE_LINE_BYTES
+inline constexpr std::size_t kShownLineBytes = RAVOLIN_PAGE_LINE_BYTES;
+inline constexpr std::size_t kPageBudgetBytes = RAVOLIN_PAGE_BUDGET_BYTES;
+#else
+inline constexpr std::size_t kShownLineBytes = 1u << 20;
+inline constexpr std::size_t kPageBudgetBytes = 16u << 20;
+#endif
+inline constexpr char kCutMark = '\x85';
+inline constexpr std::size_t kBudgetLineBytes = 256;
+
+// A line of a page as the paging finds it again in the file: the bytes shown
+// (without the cut mark) and, for a cut line, the length and a hash of the
+// whole line.
+struct tLineKey {
+    QByteArray Shown;
+    bool Cut = false;
+    std::int64_t Length = 0;
+    std::uint64_t Hash = 0;
+};
+
+// The key of a line that is shown whole.
+tLineKey WholeLineKey(const QByteArray& line);
+
 // One page of a ticket file in the tickets browser.
 struct TicketPage {
-    QList<QByteArray> Lines;
+    QList<QByteArray> Lines; // as shown: a cut line ends in kCutMark
     std::int64_t FirstLine = 0; // number (from 1) of the first line shown; 0 when empty
     bool More = false; // further lines follow the page
+    tLineKey FirstKey; // of the first and the last line shown
+    tLineKey LastKey;
 };
 
 // The first page: lines 1 to 10002 (the two header lines and 10000 combinations).
@@ -142,6 +187,7 @@ TicketPage ReadFirstPage(const QString& path);
 
 // The page after the one whose last line is `last`: up to 10000 lines following
 // the last line of the file equal to `last`.
+TicketPage ReadNextPage(const QString& path, const tLineKey& last);
 TicketPage ReadNextPage(const QString& path, const QByteArray& last);
 
 // The last 10000 lines of the file (all of them when it holds no more).
@@ -149,6 +195,7 @@ TicketPage ReadLastPage(const QString& path);
 
 // The page before the one whose first line is `first`: with P the number of the
 // last line equal to `first` (0 when none), the lines P - 10000 to P - 1.
+TicketPage ReadPreviousPage(const QString& path, const tLineKey& first);
 TicketPage ReadPreviousPage(const QString& path, const QByteArray& first);
 
 // The results of the matches: entry k (1..15) is '1', 'X' or '2'.
@@ -178,6 +225,16 @@ private:
     alignas(16) char pattern_[32] = {};
     alignas(16) char line_[160] = {};
 };
+
+// The most of the text after a line's last colon that a check looks at: the
+// blank and the outcomes of 15 pairs with the dashes between them.
+inline constexpr std::size_t kOutcomeTextBytes = 2 * MaxPairs;
+
+// Streams the lines of a ticket file: calls f(text) for every line that holds a
+// colon, with the text after its last colon (at most kOutcomeTextBytes of it),
+// however long the line. Raises a RunError when the file cannot be read.
+void ForEachOutcomeText(const QString& path, const std::function<void(std::string_view)>& f,
+    const TicketProgress& progress = {});
 
 // Reads the whole ticket file and counts the combinations per number of hits.
 // Raises a RunError when the file cannot be read.

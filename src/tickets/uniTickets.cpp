@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,6 +24,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace rav {
 
 namespace {
@@ -35,7 +36,7 @@ constexpr qint64 kBusyBytes = 40'000'000;
 
 bool BigFile(const QString& path)
 {
-    return QFileInfo(path).size() > kBusyBytes;
+    return FileSize(path) > kBusyBytes;
 }
 
 QString TwoDigits(int n)
@@ -51,7 +52,7 @@ bool NameBefore(const QString& a, const QString& b)
     if (c != 0) {
         return c < 0;
     }
-    return QFile::encodeName(a) < QFile::encodeName(b);
+    return PathBytes(a) < PathBytes(b);
 }
 
 // The user's trash folder exists or can be made. Without it, moving a file to
@@ -105,6 +106,7 @@ TfrmTickets::TfrmTickets(AppState& state, QWidget* parent)
     lstTickets_->setObjectName(QStringLiteral("lstTickets"));
     lstTickets_->setFont(VerdanaFont(13));
     lstTickets_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstTickets_->setUniformItemSizes(true); // lays out 100,000 names at once
     lstTickets_->setGeometry(64, 32, 393, 81);
 
     MakeNavyLabel(this, "Label2", QStringLiteral("Combinations"), 64, 120);
@@ -180,31 +182,9 @@ bool TfrmTickets::event(QEvent* e)
 void TfrmTickets::FormActivate()
 {
     SetPaging(true, true, true, true);
-    {
-        const QSignalBlocker block(lstTickets_);
-        lstTickets_->clear();
-    }
     ClearPage();
     txtZaPrint_->clear();
-
-    struct Entry {
-        QString Name;
-        QString FileName;
-    };
-    QList<Entry> entries;
-    for (const QString& fileName : ListFolder(TicketFolder(st_), QStringLiteral(".txt"))) {
-        entries.append({ fileName.left(fileName.size() - 4), fileName });
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const Entry& a, const Entry& b) { return NameBefore(a.Name, b.Name); });
-    {
-        const QSignalBlocker block(lstTickets_);
-        for (const Entry& e : entries) {
-            auto* item = new QListWidgetItem(e.Name, lstTickets_);
-            // The file is opened by its own name, whatever the case of its extension.
-            item->setData(Qt::UserRole, e.FileName);
-        }
-    }
+    ListTickets();
     LayoutResultRow();
 
     if (lstTickets_->count() == 0) {
@@ -218,6 +198,49 @@ void TfrmTickets::FormActivate()
     }
     ShowTicket(0);
     lstTickets_->setFocus();
+}
+
+bool TfrmTickets::ListTickets()
+{
+    // A return to the browser (from Check Winnings, say) keeps the list when
+    // the folder has not changed since it was read.
+    const QString folder = TicketFolder(st_);
+    const QByteArray stamp = FolderStamp(folder);
+    if (folder == listedFolder_ && !stamp.isEmpty() && stamp == listedStamp_) {
+        return false;
+    }
+    // Names compared without their extension: its four characters fold to themselves.
+    QList<tListedName> entries = ListFolderNames(folder, QStringLiteral(".txt"));
+    const auto before = [](const tListedName& a, const tListedName& b) {
+        const int c = QStringView(a.Folded).chopped(4).compare(QStringView(b.Folded).chopped(4));
+        return c != 0 ? c < 0 : NameBefore(a.Name.chopped(4), b.Name.chopped(4));
+    };
+    // The listing's order by whole file names is mostly the order by names.
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) {
+        std::stable_sort(entries.begin(), entries.end(), before);
+    }
+    const QSignalBlocker block(lstTickets_);
+    lstTickets_->clear();
+    QStringList shown;
+    shown.reserve(entries.size());
+    for (const tListedName& e : entries) {
+        // Bytes that are no UTF-8 show as U+FFFD.
+        shown.append(DisplayName(e.Name.chopped(4)));
+    }
+    // All names in one insertion: a folder of 100,000 tickets lists at once.
+    lstTickets_->addItems(shown);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        // The file is opened by its own name, whatever the case of its
+        // extension and whatever bytes it holds (see TicketPathAt).
+        const QString& fileName = entries[i].Name;
+        if (!fileName.endsWith(QLatin1String(".txt"))
+            || QStringView(shown[i]) != QStringView(fileName).chopped(4)) {
+            lstTickets_->item(static_cast<int>(i))->setData(Qt::UserRole, fileName);
+        }
+    }
+    listedFolder_ = folder;
+    listedStamp_ = stamp;
+    return true;
 }
 
 void TfrmTickets::LayoutResultRow()
@@ -240,7 +263,9 @@ QString TfrmTickets::TicketPathAt(int index) const
     if (item == nullptr) {
         return QString();
     }
-    return TicketFolder(st_) + item->data(Qt::UserRole).toString();
+    const QString fileName = item->data(Qt::UserRole).toString();
+    return TicketFolder(st_)
+        + (fileName.isEmpty() ? item->text() + QStringLiteral(".txt") : fileName);
 }
 
 QString TfrmTickets::SelectedTicketPath() const
@@ -250,11 +275,6 @@ QString TfrmTickets::SelectedTicketPath() const
         return QString();
     }
     return TicketPathAt(lstTickets_->row(selected.first()));
-}
-
-QByteArray TfrmTickets::LineBytes(const QString& text) const
-{
-    return EncodeText(text, LanguageCodePage(st_.LanguageName));
 }
 
 void TfrmTickets::SetPage(const TicketPage& page)
@@ -267,11 +287,15 @@ void TfrmTickets::SetPage(const TicketPage& page)
     }
     lines_->setStringList(lines);
     lstLines_->scrollToTop();
+    firstKey_ = page.FirstKey;
+    lastKey_ = page.LastKey;
 }
 
 void TfrmTickets::ClearPage()
 {
     lines_->setStringList({});
+    firstKey_ = tLineKey{};
+    lastKey_ = tLineKey{};
 }
 
 void TfrmTickets::SetPaging(bool start, bool back, bool forward, bool forwardEnd)
@@ -318,7 +342,7 @@ void TfrmTickets::btnForwardClick()
     if (path.isEmpty() || rows == 0) {
         return;
     }
-    const QByteArray last = LineBytes(lines_->index(rows - 1).data().toString());
+    const tLineKey last = lastKey_;
     ClearPage();
     Guarded(this, [&] {
         WaitCursor wait(BigFile(path));
@@ -349,7 +373,7 @@ void TfrmTickets::btnBackClick()
     if (path.isEmpty() || lines_->rowCount() == 0) {
         return;
     }
-    const QByteArray first = LineBytes(lines_->index(0).data().toString());
+    const tLineKey first = firstKey_;
     ClearPage();
     Guarded(this, [&] {
         WaitCursor wait(BigFile(path));
@@ -367,16 +391,19 @@ void TfrmTickets::btnDeleteClick()
     }
     QListWidgetItem* item = selected.first();
     // The ticket goes to the desktop's trash, from where a wrong click can be
-    // undone. Where there is no trash, the file would be gone for good: ask first.
-    // A failure to delete is not reported.
-    const QString path = TicketFolder(st_) + item->data(Qt::UserRole).toString();
-    const QFileInfo file(path);
-    if ((file.exists() || file.isSymLink()) && !(HomeTrashReady() && QFile::moveToTrash(path))) {
+    // undone. Where there is no trash, or the trash cannot take the name's bytes,
+    // the file would be gone for good: ask first. A failure to delete is not reported.
+    const QString path = TicketPathAt(lstTickets_->row(item));
+    const bool plainName = QFile::encodeName(path) == PathBytes(path);
+    struct stat entry {};
+    const bool present = ::lstat(PathBytes(path).constData(), &entry) == 0;
+    if (present && !(plainName && HomeTrashReady() && QFile::moveToTrash(path))) {
         if (!AskYesNo(this, FillWord(st_.Words.LangDeleteTicket, item->text()))) {
             return;
         }
-        QFile::remove(path);
+        RemoveFile(path);
     }
+    listedStamp_.clear();
     {
         const QSignalBlocker block(lstTickets_);
         delete lstTickets_->takeItem(lstTickets_->row(item));

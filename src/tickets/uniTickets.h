@@ -65,7 +65,7 @@ private:
     void ClearPage();
     void SetPaging(bool start, bool back, bool forward, bool forwardEnd);
     void LayoutResultRow();
-    QByteArray LineBytes(const QString& text) const;
+    bool ListTickets();
 
     AppState& st_;
     std::array<QComboBox*, MaxPairs> cmb_{};
@@ -83,6 +83,10 @@ private:
     QPushButton* btnCheckW_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     QPlainTextEdit* txtZaPrint_ = nullptr;
+    tLineKey firstKey_; // the first and last line of the page shown
+    tLineKey lastKey_;
+    QString listedFolder_; // the folder lstTickets holds and its stamp then
+    QByteArray listedStamp_;
     bool printing_ = false; // the printer dialog is open
     bool deactivatedByPrint_ = false; // ... and took the focus from the browser
 };

@@ -26,6 +26,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/time.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +135,9 @@ private slots:
     void ticketGoneOrUnreadableBeforePagingOrChecking();
     void wheelFileRemovedBeforeMakeWheel();
     void readOnlyProgramFolder();
+    void writeProtectedTicketIsNotReplaced();
+    void browserTakesOddNamesAndPassesOverPipes();
+    void browserKeepsItsListWhileTheFolderIsUnchanged();
 };
 
 void TestFaults::ticketSaveOnAFullDisk()
@@ -434,6 +439,99 @@ void TestFaults::readOnlyProgramFolder()
     QCOMPARE(boxes.Messages.size(), 1);
     QCOMPARE(boxes.Messages[0].Text, QStringLiteral("File access denied"));
     QVERIFY(!pf.Exists(QStringLiteral("tickets/10/mine.txt")));
+}
+
+void TestFaults::writeProtectedTicketIsNotReplaced()
+{
+    ticketgui::Fixture fx;
+    guitest::MessageRecorder boxes;
+    fx.WriteTicket(QStringLiteral("week.txt"), kOldTicket);
+    fx.LayFullWheel(3);
+    const QString folder = fx.folder.Path() + QStringLiteral("tickets/10");
+    const QByteArray file = QFile::encodeName(folder + QStringLiteral("/week.txt"));
+    // The folder stays writable to everyone; only the ticket is protected.
+    ::chmod(QFile::encodeName(fx.folder.Path()).constData(), 0755);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    ::chmod(file.constData(), 0444);
+    const bool root = ::geteuid() == 0;
+    if (root && (::setegid(65534) != 0 || ::seteuid(65534) != 0)) {
+        QSKIP("cannot work as an ordinary user here: the refusal is not checked");
+    }
+    // The user may write the folder: only the file's own mode can refuse.
+    QFile probe(folder + QStringLiteral("/probe"));
+    const bool folderWritable = probe.open(QIODevice::WriteOnly) && probe.remove();
+    SaveThroughDialog(fx, QStringLiteral("week"));
+    if (root) {
+        (void)::seteuid(0);
+        (void)::setegid(0);
+    }
+    QVERIFY(folderWritable);
+    QCOMPARE(boxes.Messages.size(), 1);
+    QCOMPARE(boxes.Messages[0].Text, QStringLiteral("File access denied"));
+    QCOMPARE(fx.forms().frmNewTicket->result(), int(QDialog::Rejected));
+    QCOMPARE(fx.folder.ReadFile(QStringLiteral("tickets/10/week.txt")), kOldTicket);
+    struct stat st{};
+    QCOMPARE(::stat(file.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0444));
+    QCOMPARE(FilesIn(folder), QStringList{ "week.txt" });
+}
+
+void TestFaults::browserTakesOddNamesAndPassesOverPipes()
+{
+    ticketgui::Fixture fx;
+    guitest::MessageRecorder boxes;
+    const QByteArray folder = QFile::encodeName(fx.folder.Path() + QStringLiteral("tickets/10/"));
+    const int fd = ::open((folder + "caf\xe9.txt").constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    const QByteArray body = "Ravolin\r\nFull Wheel\r\n1: 1-1-1-1-1-1-1-1-1-1\r\n";
+    QCOMPARE(::write(fd, body.constData(), static_cast<std::size_t>(body.size())), body.size());
+    ::close(fd);
+    QCOMPARE(::mkfifo((folder + "pipe.txt").constData(), 0666), 0);
+    QCOMPARE(::symlink("/dev/zero", (folder + "zero.txt").constData()), 0);
+
+    TfrmTickets* w = fx.forms().frmTickets;
+    w->FormActivate();
+    QCOMPARE(w->TicketNames(), QStringList{ QStringLiteral("caf\uFFFD") });
+    QCOMPARE(w->Lines().size(), 3);
+    QCOMPARE(w->Lines()[2], QStringLiteral("1: 1-1-1-1-1-1-1-1-1-1"));
+    QStringList shown;
+    {
+        ticketgui::ModalWatch watch(fx.forms().frmCheckW, [&] {
+            shown = fx.forms().frmCheckW->Lines();
+            fx.forms().frmCheckW->btnOKClick();
+        });
+        w->btnCheckWClick();
+        QVERIFY(watch.Seen());
+    }
+    QCOMPARE(shown.value(0), QStringLiteral("1          10"));
+    w->btnDeleteClick();
+    QVERIFY(w->TicketNames().isEmpty());
+    QVERIFY(::access((folder + "caf\xe9.txt").constData(), F_OK) != 0);
+    QVERIFY(boxes.Messages.isEmpty());
+}
+
+void TestFaults::browserKeepsItsListWhileTheFolderIsUnchanged()
+{
+    ticketgui::Fixture fx;
+    fx.WriteTicket(QStringLiteral("a.txt"), "x\r\n");
+    const QString folder = fx.folder.Path() + QStringLiteral("tickets/10");
+    const auto age = [&] {
+        const timeval past[2] = { { time(nullptr) - 60, 0 }, { time(nullptr) - 60, 0 } };
+        QCOMPARE(::utimes(QFile::encodeName(folder).constData(), past), 0);
+    };
+    age();
+    TfrmTickets* w = fx.forms().frmTickets;
+    auto* list = Find<QListWidget>(w, "lstTickets");
+    w->FormActivate();
+    const QListWidgetItem* first = list->item(0);
+    w->FormActivate();
+    QCOMPARE(list->item(0), first); // listed once, kept on the return
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(w->Lines(), QStringList{ "x" });
+    fx.WriteTicket(QStringLiteral("b.txt"), "y\r\n");
+    age();
+    w->FormActivate();
+    QCOMPARE(w->TicketNames(), (QStringList{ "a", "b" }));
 }
 
 QTEST_MAIN(TestFaults)

@@ -169,10 +169,14 @@ TEST(CombinationStore, ResizeKeepsCapacityAndReportsFailure)
     ASSERT_TRUE(store.Resize(100));
     store[99][15] = 7;
     EXPECT_EQ(store.Capacity(), 100u);
-    // A smaller request reuses the rows it has.
-    ASSERT_TRUE(store.Resize(10));
+    // A smaller request reuses the rows it has while they are at most twice
+    // as many as it needs; a much smaller one gives the memory back.
+    ASSERT_TRUE(store.Resize(50));
     EXPECT_EQ(store.Capacity(), 100u);
     EXPECT_EQ(store[99][15], 7);
+    ASSERT_TRUE(store.Resize(49));
+    EXPECT_EQ(store.Capacity(), 49u);
+    ASSERT_TRUE(store.Resize(100));
     // An impossible request fails without throwing and leaves the store empty.
     EXPECT_FALSE(store.Resize(std::size_t(1) << 50));
     EXPECT_EQ(store.Capacity(), 0u);
