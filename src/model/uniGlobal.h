@@ -84,6 +84,21 @@ struct tUiWords {
     QString LangCancel;
     QString LangClose;
     QString LangOf;
+    // The guarantee window's texts; "%1", "%2", ... stand for its numbers.
+    QString LangGuaranteeSystem;
+    QString LangGuaranteeSpace;
+    QString LangGuaranteeWithin;
+    QString LangGuaranteedMarks;
+    QString LangGuaranteedBounds;
+    QString LangColumnHits;
+    QString LangColumnResults;
+    QString LangColumnShare;
+    QString LangColumnOrMore;
+    QString LangColumnLeast;
+    QString LangColumnAverage;
+    QString LangHoles;
+    QString LangHolesListed;
+    QString LangNoResult;
 };
 
 // Counts of the open game's marks over pairs 1..n.

@@ -88,15 +88,17 @@ TEST(LanguageFile, KeyMatchingIsExact)
 
 TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
 {
+    // The program's 45 keys come first, in their order; later windows append theirs.
     const auto& table = LanguageKeyTable();
-    ASSERT_EQ(table.size(), 45u);
+    ASSERT_GE(table.size(), 45u);
     EXPECT_STREQ(table.front().Key, "File");
-    EXPECT_STREQ(table.back().Key, "Check Winnings");
+    EXPECT_STREQ(table[44].Key, "Check Winnings");
     QSet<QString> keys;
     QSet<QString> targets;
     int words = 0;
     QSet<QString> wordKeys;
     for (const tLangKey& row : table) {
+        const bool first45 = &row - table.data() < 45;
         EXPECT_FALSE(keys.contains(QLatin1String(row.Key))) << row.Key;
         keys.insert(QLatin1String(row.Key));
         for (const tLangTarget& t : row.Targets) {
@@ -105,7 +107,7 @@ TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
             EXPECT_FALSE(targets.contains(id)) << row.Key << " sets " << t.Control << " again";
             targets.insert(id);
         }
-        if (row.Word != nullptr) {
+        if (row.Word != nullptr && first45) {
             ++words;
             wordKeys.insert(QLatin1String(row.Key));
         }
