@@ -153,16 +153,19 @@ void TfrmGuarantee::BuildTables()
 {
     MakeLabel(this, "lblHitTable", QStringLiteral("Best hits of every result"),
               QRect(16, 164, 300, 18), 12);
-    lstHits_ = MakeTable(this, "lstHits", QRect(16, 184, 300, 200));
+    lstHits_ = MakeTable(this, "lstHits", QRect(16, 184, 300, 332));
     MakeLabel(this, "lblLevels", QStringLiteral("Combinations with that many hits or more"),
               QRect(330, 164, 300, 18), 12);
-    lstLevels_ = MakeTable(this, "lstLevels", QRect(330, 184, 294, 100));
-    lblHoles_ = MakeLabel(this, "lblHoles", QString(), QRect(16, 394, 608, 18), 12);
+    lstLevels_ = MakeTable(this, "lstLevels", QRect(330, 184, 294, 98));
+    lstLevels_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    lblHoles_ = MakeLabel(this, "lblHoles", QString(), QRect(330, 296, 294, 36), 12);
+    lblHoles_->setWordWrap(true);
+    lblHoles_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     lstHoles_ = new QListWidget(this);
     lstHoles_->setObjectName(QStringLiteral("lstHoles"));
-    lstHoles_->setFont(FixedFont(14));
+    lstHoles_->setFont(FixedFont(13));
     lstHoles_->setUniformItemSizes(true);
-    lstHoles_->setGeometry(16, 414, 608, 102);
+    lstHoles_->setGeometry(330, 334, 294, 182);
 }
 
 void TfrmGuarantee::BuildButtons()
@@ -220,6 +223,11 @@ void TfrmGuarantee::Load(int pairs, const tCombination* rows, std::size_t count)
     rows_ = rows;
     count_ = rows ? count : 0;
     space_ = SpaceOfRows(pairs_, rows_, count_);
+    if (edtMin_[0]->text().isEmpty()) {
+        tCountBounds open;
+        open.Max = { pairs_, pairs_, pairs_ };
+        FillBounds(open, false);
+    }
     report_ = tGuaranteeReport{};
     ShowReport();
     pending_ = true;
@@ -228,7 +236,7 @@ void TfrmGuarantee::Load(int pairs, const tCombination* rows, std::size_t count)
     }
 }
 
-void TfrmGuarantee::SetBounds(const tCountBounds& bounds, bool use)
+void TfrmGuarantee::FillBounds(const tCountBounds& bounds, bool use)
 {
     for (std::size_t o = 0; o < 3; ++o) {
         edtMin_[o]->setText(QString::number(bounds.Min[o]));
@@ -236,6 +244,11 @@ void TfrmGuarantee::SetBounds(const tCountBounds& bounds, bool use)
     }
     const QSignalBlocker quiet(chkBounds_);
     chkBounds_->setChecked(use);
+}
+
+void TfrmGuarantee::SetBounds(const tCountBounds& bounds, bool use)
+{
+    FillBounds(bounds, use);
     pending_ = true;
     if (isVisible() && !Busy()) {
         Start();
@@ -262,6 +275,7 @@ void TfrmGuarantee::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     btnCancel_->setText(Word(st_.Words.LangCancel, "Cancel"));
     btnClose_->setText(Word(st_.Words.LangClose, "Close"));
+    btnClose_->setFocus();
     ShowSpace();
     ShowReport();
     if (pending_ && !Busy()) {

@@ -71,6 +71,7 @@ private:
     void BuildTables();
     void BuildButtons();
     void Load(int pairs, const tCombination* rows, std::size_t count);
+    void FillBounds(const tCountBounds& bounds, bool use);
     tGuaranteeOptions Options() const;
     void Start();
     void WorkFinished();
