@@ -159,6 +159,29 @@ template <typename T>
 void CountStep(std::array<T*, MaxLevelMisses + 1>& within, int levels, std::size_t base,
                std::size_t stride, std::size_t radix, std::size_t i0, std::size_t i1)
 {
+    if (levels == 3 && radix == 3) {
+        // The usual case, every level in one walk over the three slices.
+        T* d0 = within[0] + base;
+        T* d1 = within[1] + base;
+        T* d2 = within[2] + base;
+        T* d3 = within[3] + base;
+        const std::size_t s1 = stride, s2 = 2 * stride;
+        for (std::size_t i = i0; i < i1; ++i) {
+            const T a0 = d0[i], b0 = d0[i + s1], c0 = d0[i + s2];
+            const T a1 = d1[i], b1 = d1[i + s1], c1 = d1[i + s2];
+            const T a2 = d2[i], b2 = d2[i + s1], c2 = d2[i + s2];
+            d3[i] = static_cast<T>(d3[i] + b2 + c2);
+            d3[i + s1] = static_cast<T>(d3[i + s1] + a2 + c2);
+            d3[i + s2] = static_cast<T>(d3[i + s2] + a2 + b2);
+            d2[i] = static_cast<T>(a2 + b1 + c1);
+            d2[i + s1] = static_cast<T>(b2 + a1 + c1);
+            d2[i + s2] = static_cast<T>(c2 + a1 + b1);
+            d1[i] = static_cast<T>(a1 + b0 + c0);
+            d1[i + s1] = static_cast<T>(b1 + a0 + c0);
+            d1[i + s2] = static_cast<T>(c1 + a0 + b0);
+        }
+        return;
+    }
     for (int m = levels; m >= 1; --m) {
         T* q0 = within[static_cast<std::size_t>(m)] + base;
         const T* r0 = within[static_cast<std::size_t>(m - 1)] + base;
