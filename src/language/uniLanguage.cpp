@@ -71,6 +71,30 @@ std::vector<tLangKey> BuildKeyTable()
         { "Name Control Characters", {}, &tUiWords::LangNameControl },
         { "Name Too Long", {}, &tUiWords::LangNameTooLong },
         { "Name Dots", {}, &tUiWords::LangNameDots },
+        // The guarantee of a system: its window, the buttons that open it, and
+        // the words of the texts it composes.
+        { "Guarantee Check",
+          { { F::Guarantee, "" }, { F::Lines, "btnGuarantee" }, { F::Tickets, "btnGuarantee" } } },
+        { "Only results within these bounds", { { F::Guarantee, "chkBounds" } } },
+        { "At least", { { F::Guarantee, "lblBoundMin" } } },
+        { "At most", { { F::Guarantee, "lblBoundMax" } } },
+        { "Count Again", { { F::Guarantee, "btnCount" } } },
+        { "Hit Table", { { F::Guarantee, "lblHitTable" } } },
+        { "Multi-level Table", { { F::Guarantee, "lblLevels" } } },
+        { "pairs and combinations", {}, &tUiWords::LangGuaranteeSystem },
+        { "results within the marks", {}, &tUiWords::LangGuaranteeSpace },
+        { "results within the bounds", {}, &tUiWords::LangGuaranteeWithin },
+        { "guaranteed within the marks", {}, &tUiWords::LangGuaranteedMarks },
+        { "guaranteed within the bounds", {}, &tUiWords::LangGuaranteedBounds },
+        { "column hits", {}, &tUiWords::LangColumnHits },
+        { "column results", {}, &tUiWords::LangColumnResults },
+        { "column share", {}, &tUiWords::LangColumnShare },
+        { "column hits or more", {}, &tUiWords::LangColumnOrMore },
+        { "column least", {}, &tUiWords::LangColumnLeast },
+        { "column average", {}, &tUiWords::LangColumnAverage },
+        { "holes", {}, &tUiWords::LangHoles },
+        { "holes listed", {}, &tUiWords::LangHolesListed },
+        { "no result within the bounds", {}, &tUiWords::LangNoResult },
     };
 }
 

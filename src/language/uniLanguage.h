@@ -33,7 +33,19 @@ struct tLangEntry {
 };
 
 // The windows whose controls a language reaches.
-enum class FormId { Main, Lines, Progress, About, NewGame, Open, Help, NewTicket, Tickets, CheckW };
+enum class FormId {
+    Main,
+    Lines,
+    Progress,
+    About,
+    NewGame,
+    Open,
+    Help,
+    NewTicket,
+    Tickets,
+    CheckW,
+    Guarantee,
+};
 
 // One thing a key sets: a control of a window by its object name, or the
 // window's title when Control is empty.
@@ -52,7 +64,7 @@ struct tLangKey {
 };
 
 // The keys the program knows, in the program's order: the 45 captions and words
-// of the first table, then the questions and reasons added after them.
+// of the first table, then those added after them.
 const std::vector<tLangKey>& LanguageKeyTable();
 
 // A word with its place holders filled: "%1" by `first`, "%2" by `second`. A

@@ -6,6 +6,7 @@
 #include "language/uniAbout.h"
 #include "language/uniHelp.h"
 #include "tickets/uniCheckW.h"
+#include "tickets/uniGuarantee.h"
 #include "tickets/uniLines.h"
 #include "tickets/uniNewTicket.h"
 #include "tickets/uniTicketWidgets.h"
@@ -32,6 +33,7 @@ void CreateForms(TfrmMain& main, AppState& st)
     f.frmNewTicket = new TfrmNewTicket(st, [lines] { return lines->Description(); }, &main);
     f.frmTickets = new TfrmTickets(st, &main);
     f.frmCheckW = new TfrmCheckW(st, &main);
+    f.frmGuarantee = new TfrmGuarantee(st, &main);
     // A game opened, or the open game's record changed: the coupon follows it.
     QObject::connect(f.frmNewGame, &TfrmNewGame::gameChanged, &main, &TfrmMain::GameChanged);
     QObject::connect(f.frmOpen, &TfrmOpen::gameChanged, &main, &TfrmMain::GameChanged);
@@ -47,6 +49,33 @@ void CreateForms(TfrmMain& main, AppState& st)
                      [&f] { f.frmNewTicket->exec(); });
     QObject::connect(f.frmLines->PrintButton(), &QPushButton::clicked, f.frmLines,
                      [&f, &st] { Guarded(f.frmLines, [&] { PrintWheel(f.frmLines, st); }); });
+    // "Guarantee" in the viewer measures the last wheel, within the condition
+    // panel's bounds when it was conditioned; in the browser, the selected ticket.
+    QObject::connect(f.frmLines, &TfrmLines::GuaranteeRequested, f.frmGuarantee, [&f, &st, &main] {
+        const int pairs = st.CurrentPairs();
+        tCountBounds bounds;
+        bounds.Max = { pairs, pairs, pairs };
+        const bool conditioned = st.WheelMode == tWheelKind::Conditioned;
+        if (conditioned) {
+            bounds = BoundsOfTexts(main.BoundTexts(), pairs);
+        }
+        f.frmGuarantee->SetBounds(bounds, conditioned);
+        f.frmGuarantee->SetSystem(pairs, st.CombinationList.Data() ? &st.CombinationList[1] : nullptr,
+                                  static_cast<std::size_t>(std::max(0, st.CombinationCount)));
+        f.frmGuarantee->exec();
+        f.frmGuarantee->SetSystem(0, nullptr, 0);
+    });
+    QObject::connect(f.frmTickets, &TfrmTickets::GuaranteeRequested, f.frmGuarantee,
+                     [&f](const QString& path) {
+                         const int pairs = MaxPairs;
+                         tCountBounds bounds;
+                         bounds.Max = { pairs, pairs, pairs };
+                         f.frmGuarantee->SetBounds(bounds, false);
+                         if (f.frmGuarantee->SetTicket(path)) {
+                             f.frmGuarantee->exec();
+                         }
+                         f.frmGuarantee->SetSystem(0, nullptr, 0);
+                     });
 }
 
 QWidget* FormWindow(TfrmMain& main, FormId form)
@@ -73,6 +102,8 @@ QWidget* FormWindow(TfrmMain& main, FormId form)
         return f.frmTickets;
     case FormId::CheckW:
         return f.frmCheckW;
+    case FormId::Guarantee:
+        return f.frmGuarantee;
     }
     return nullptr;
 }

@@ -21,6 +21,7 @@ class TfrmHelp;
 class TfrmNewTicket;
 class TfrmTickets;
 class TfrmCheckW;
+class TfrmGuarantee;
 
 struct Forms {
     TfrmMain* frmMain = nullptr;
@@ -33,6 +34,7 @@ struct Forms {
     TfrmNewTicket* frmNewTicket = nullptr;
     TfrmTickets* frmTickets = nullptr;
     TfrmCheckW* frmCheckW = nullptr;
+    TfrmGuarantee* frmGuarantee = nullptr;
 };
 
 // Creates the other windows in the program's order (viewer, progress dialog,

@@ -102,6 +102,21 @@ struct tUiWords {
     QString LangNameControl = QStringLiteral("A ticket name cannot contain control characters");
     QString LangNameTooLong = QStringLiteral("This ticket name is too long");
     QString LangNameDots = QStringLiteral("A ticket name cannot be . or ..");
+    // The guarantee window's texts; "%1", "%2", ... stand for its numbers.
+    QString LangGuaranteeSystem;
+    QString LangGuaranteeSpace;
+    QString LangGuaranteeWithin;
+    QString LangGuaranteedMarks;
+    QString LangGuaranteedBounds;
+    QString LangColumnHits;
+    QString LangColumnResults;
+    QString LangColumnShare;
+    QString LangColumnOrMore;
+    QString LangColumnLeast;
+    QString LangColumnAverage;
+    QString LangHoles;
+    QString LangHolesListed;
+    QString LangNoResult;
 };
 
 // Counts of the open game's marks over pairs 1..n.

@@ -55,6 +55,8 @@ signals:
     // "Check Winnings" checked the chosen ticket: the lines of its hit table.
     void ticketChecked(const QStringList& hitTable);
 
+    // "Guarantee": the owner shows what the selected ticket guarantees.
+    void GuaranteeRequested(const QString& path);
 protected:
     bool event(QEvent* e) override;
 
@@ -81,6 +83,7 @@ private:
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnDelete_ = nullptr;
     QPushButton* btnCheckW_ = nullptr;
+    QPushButton* btnGuarantee_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     QPlainTextEdit* txtZaPrint_ = nullptr;
     tLineKey firstKey_; // the first and last line of the page shown

@@ -97,9 +97,10 @@ void TestLanguage::everyKeyReachesItsControlsInEveryWindow()
             }
         }
     }
-    // Every target of the key table; the four main menus are found twice (the
-    // menu and the entry that opens it carry the same name).
-    QCOMPARE(checked, 49 + 4);
+    // Every target of the key table (49 of the program's keys, 9 of the guarantee
+    // window's); the four main menus are found twice (the menu and the entry that
+    // opens it carry the same name).
+    QCOMPARE(checked, 49 + 9 + 4);
 
     // The letters of the Central European code page, in a few places.
     QCOMPARE(Find<QLabel>(f.main.get(), "lblTeams")->text(), QString::fromUtf8("Momčadi"));

@@ -88,9 +88,9 @@ TEST(LanguageFile, KeyMatchingIsExact)
 
 TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
 {
+    // The program's 45 keys come first, in their order; later windows append theirs.
     const auto& table = LanguageKeyTable();
-    // The 45 keys stay first, in their order; later keys only follow them.
-    ASSERT_GT(table.size(), 45u);
+    ASSERT_GE(table.size(), 45u);
     EXPECT_STREQ(table.front().Key, "File");
     EXPECT_STREQ(table[44].Key, "Check Winnings");
     QSet<QString> keys;
@@ -98,6 +98,7 @@ TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
     int words = 0;
     QSet<QString> wordKeys;
     for (const tLangKey& row : table) {
+        const bool first45 = &row - table.data() < 45;
         EXPECT_FALSE(keys.contains(QLatin1String(row.Key))) << row.Key;
         keys.insert(QLatin1String(row.Key));
         for (const tLangTarget& t : row.Targets) {
@@ -106,8 +107,7 @@ TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
             EXPECT_FALSE(targets.contains(id)) << row.Key << " sets " << t.Control << " again";
             targets.insert(id);
         }
-        // The 45 keys fill the 13 shared words; later keys add words of their own.
-        if (row.Word != nullptr && &row - table.data() < 45) {
+        if (row.Word != nullptr && first45) {
             ++words;
             wordKeys.insert(QLatin1String(row.Key));
         }

@@ -1,11 +1,16 @@
 // Renders Ravolin's windows offscreen, with the program's own code, into PNG
-// pictures for the README. Usage: ravolin-screenshots <program folder> <output folder>
+// pictures for the README.
+// Usage: ravolin-screenshots <program folder> <output folder> [language,...]
+// The languages named last get a picture of the guarantee window each
+// (guarantee-<language>.png), to check that their captions fit.
 // The program folder is copied to a temporary folder first, so nothing in it changes.
 #include "engine/uniGenerators.h"
 #include "language/uniAbout.h"
 #include "mainwindow/uniForms.h"
 #include "mainwindow/uniMain.h"
+#include "mainwindow/uniMessages.h"
 #include "model/uniGlobal.h"
+#include "tickets/uniGuarantee.h"
 #include "tickets/uniLines.h"
 #include "tickets/uniTicketFile.h"
 #include "tickets/uniTickets.h"
@@ -75,17 +80,26 @@ void MarkSample(rav::TfrmMain& w)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <program folder> <output folder>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <program folder> <output folder> [language,...]\n",
+                     argv[0]);
         return 2;
     }
     QTemporaryDir scratch;
-    if (!CopyTree(QString::fromLocal8Bit(argv[1]), scratch.path())) {
+    // An absolute source: the paths below it are made relative to it.
+    if (!CopyTree(QDir(QString::fromLocal8Bit(argv[1])).absolutePath(), scratch.path())) {
         std::fprintf(stderr, "cannot copy the program folder\n");
         return 1;
     }
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(out);
+
+    // A message box would wait for a click that never comes: report it and fail.
+    bool messaged = false;
+    rav::SetMessageHook([&messaged](QMessageBox::Icon, const QString& caption, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        messaged = true;
+    });
 
     rav::AppState st;
     st.ProgramFolder = scratch.path() + QLatin1Char('/');
@@ -108,8 +122,35 @@ int main(int argc, char* argv[])
     ok = Save(*forms.frmTickets, out + QStringLiteral("/tickets.png")) && ok;
     ok = Save(*forms.frmAbout, out + QStringLiteral("/about.png")) && ok;
 
+    // What an abbreviated wheel of the sample coupon ("n-1 of n") guarantees.
+    const rav::GenerationResult abbreviated = rav::MakeAbbreviatedWheel(st, 1);
+    rav::TfrmGuarantee& guarantee = *forms.frmGuarantee;
+    auto shootGuarantee = [&](const QString& path) {
+        guarantee.SetSystem(st.CurrentPairs(), &st.CombinationList[1],
+                            static_cast<std::size_t>(st.CombinationCount));
+        guarantee.show();
+        QApplication::processEvents();
+        const bool saved = Save(guarantee, path);
+        guarantee.hide();
+        return saved;
+    };
+    if (abbreviated.Ok) {
+        ok = shootGuarantee(out + QStringLiteral("/guarantee.png")) && ok;
+    } else {
+        std::fprintf(stderr, "no abbreviated wheel for the sample coupon\n");
+        ok = false;
+    }
+    if (argc == 4 && abbreviated.Ok) {
+        for (const QString& language : QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','))) {
+            main.ApplyLanguage(language);
+            ok = shootGuarantee(out + QStringLiteral("/guarantee-") + language.toLower()
+                                + QStringLiteral(".png"))
+                && ok;
+        }
+    }
+
     // The main window in a Central European language.
     main.ApplyLanguage(QStringLiteral("Hrvatski"));
     ok = Save(main, out + QStringLiteral("/main-window-hrvatski.png")) && ok;
-    return ok ? 0 : 1;
+    return ok && !messaged ? 0 : 1;
 }
