@@ -1,7 +1,7 @@
 #include "tickets/uniGuarantee.h"
 
-#include "mainwindow/uniMessages.h"
-#include "mainwindow/uniWidgets.h"
+#include "widgets/uniMessages.h"
+#include "widgets/uniWidgets.h"
 #include "model/uniIO.h"
 #include "tickets/uniTicketFile.h"
 #include "tickets/uniTicketSystem.h"

@@ -35,7 +35,7 @@ namespace {
 
 // The nine rows of 4 triples within one miss of every result (both checks of
 // Z3^4 zero), on pairs 1..4; pairs 5..10 single "1".
-void LayPerfectWheel(AppState& st, int mode)
+void LayPerfectWheel(AppState& st, tWheelKind mode)
 {
     static constexpr std::uint8_t order[3] = { 1, 0, 2 };
     QVERIFY(st.CombinationList.Resize(20));
@@ -60,7 +60,7 @@ void LayPerfectWheel(AppState& st, int mode)
 void TestGuarantee::viewerButtonShowsTheWheelsGuarantee()
 {
     Fixture fx;
-    LayPerfectWheel(*fx.st, 3);
+    LayPerfectWheel(*fx.st, tWheelKind::Abbreviated);
     TfrmLines* viewer = fx.forms().frmLines;
     TfrmGuarantee* g = fx.forms().frmGuarantee;
     viewer->show();
@@ -95,7 +95,7 @@ void TestGuarantee::viewerButtonShowsTheWheelsGuarantee()
 void TestGuarantee::conditionedWheelBringsItsBounds()
 {
     Fixture fx;
-    LayPerfectWheel(*fx.st, 2);
+    LayPerfectWheel(*fx.st, tWheelKind::Conditioned);
     // Results with at most 7 "1": the six single "1" leave one more among the triples.
     Find<QLineEdit>(fx.main.get(), "edtMax1")->setText(QStringLiteral("7"));
     Find<QLineEdit>(fx.main.get(), "edtMaxX")->setText(QStringLiteral("4"));

@@ -8,7 +8,7 @@
 #include "language/uniAbout.h"
 #include "mainwindow/uniForms.h"
 #include "mainwindow/uniMain.h"
-#include "mainwindow/uniMessages.h"
+#include "widgets/uniMessages.h"
 #include "model/uniGlobal.h"
 #include "tickets/uniGuarantee.h"
 #include "tickets/uniLines.h"
