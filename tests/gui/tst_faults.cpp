@@ -504,7 +504,12 @@ void TestFaults::browserTakesOddNamesAndPassesOverPipes()
         QVERIFY(watch.Seen());
     }
     QCOMPARE(shown.value(0), QStringLiteral("1          10"));
-    w->btnDeleteClick();
+    {
+        // The trash cannot take a name that is not UTF-8: deleted for good, after a Yes.
+        guitest::QuestionRecorder yes(true);
+        w->btnDeleteClick();
+        QCOMPARE(yes.Questions.size(), 1);
+    }
     QVERIFY(w->TicketNames().isEmpty());
     QVERIFY(::access((folder + "caf\xe9.txt").constData(), F_OK) != 0);
     QVERIFY(boxes.Messages.isEmpty());

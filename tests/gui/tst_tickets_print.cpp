@@ -207,7 +207,7 @@ void TestTicketsPrint::printerDialogClosingKeepsTheBrowsersPage()
 void TestTicketsPrint::longJobAsksFirstAndCanBeCancelled()
 {
     Fixture fx;
-    fx.LayFullWheel(9); // 19683 lines: several hundred pages
+    fx.LayFullWheel(11); // 177147 lines: thousands of pages, long enough for the progress
     const QString pdf = Pdf("long.pdf");
     int pages = 0;
     {
@@ -247,7 +247,7 @@ void TestTicketsPrint::longJobAsksFirstAndCanBeCancelled()
             && label.endsWith(QStringLiteral(" of %1").arg(pages)),
         qPrintable(label));
     if (QFileInfo::exists(pdf)) {
-        QVERIFY(PdfLines(pdf).size() < 19684);
+        QVERIFY(PdfLines(pdf).size() < 177148);
     }
 }
 
