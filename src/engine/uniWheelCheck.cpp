@@ -1,5 +1,6 @@
 #include "uniWheelCheck.h"
 
+#include "engine/uniHitTable.h"
 #include "engine/uniWheels.h"
 #include "model/uniIO.h"
 
@@ -12,49 +13,9 @@ namespace rav {
 
 namespace {
 
-// Far beyond any number of misses; one more still fits a byte.
-constexpr std::uint8_t kUnreached = 200;
-
 int Radix(int coordinate, int triples)
 {
     return coordinate < triples ? 3 : 2;
-}
-
-// One sweep along a coordinate: a result may take the best row of any result
-// that differs from it only there, at the cost of one more miss. After a sweep
-// along every coordinate each result holds its distance to the nearest row.
-void SweepTriple(std::vector<std::uint8_t>& f, std::int64_t stride)
-{
-    const std::int64_t block = stride * 3;
-    const std::int64_t total = static_cast<std::int64_t>(f.size());
-    std::uint8_t* d = f.data();
-    for (std::int64_t base = 0; base < total; base += block) {
-        std::uint8_t* p0 = d + base;
-        std::uint8_t* p1 = p0 + stride;
-        std::uint8_t* p2 = p1 + stride;
-        for (std::int64_t i = 0; i < stride; ++i) {
-            const int a = p0[i], b = p1[i], c = p2[i];
-            p0[i] = static_cast<std::uint8_t>(std::min(a, std::min(b, c) + 1));
-            p1[i] = static_cast<std::uint8_t>(std::min(b, std::min(a, c) + 1));
-            p2[i] = static_cast<std::uint8_t>(std::min(c, std::min(a, b) + 1));
-        }
-    }
-}
-
-void SweepDouble(std::vector<std::uint8_t>& f, std::int64_t stride)
-{
-    const std::int64_t block = stride * 2;
-    const std::int64_t total = static_cast<std::int64_t>(f.size());
-    std::uint8_t* d = f.data();
-    for (std::int64_t base = 0; base < total; base += block) {
-        std::uint8_t* p0 = d + base;
-        std::uint8_t* p1 = p0 + stride;
-        for (std::int64_t i = 0; i < stride; ++i) {
-            const int a = p0[i], b = p1[i];
-            p0[i] = static_cast<std::uint8_t>(std::min(a, b + 1));
-            p1[i] = static_cast<std::uint8_t>(std::min(b, a + 1));
-        }
-    }
 }
 
 WheelCoverage Refused(const QString& why)
@@ -77,23 +38,26 @@ WheelCoverage MeasureWheel(int triples, int doubles, const std::vector<tWheelRow
         return Refused(QStringLiteral("The wheel has no rows."));
     }
     const int n = triples + doubles;
-    std::array<std::int64_t, MaxPairs> weight{};
-    std::int64_t results = 1;
+    // The wheel's results are the points of a space of T triples then D
+    // doubles; digit d of a pair is its d-th outcome in column order.
+    tMarkSpace space;
+    space.Pairs = n;
     for (int i = 0; i < n; ++i) {
-        weight[i] = results;
-        results *= Radix(i, triples);
+        tSelectionEntry& e = space.Marks[static_cast<std::size_t>(i + 1)];
+        e.Count = static_cast<std::uint8_t>(Radix(i, triples));
+        e.Codes = { CodeHome, CodeDraw, CodeAway };
     }
-
-    std::vector<std::uint8_t> f;
+    std::vector<tCombination> combinations;
     try {
-        f.assign(static_cast<std::size_t>(results), kUnreached);
+        combinations.resize(rows.size());
     } catch (const std::bad_alloc&) {
-        return Refused(QStringLiteral("Not enough memory to count %1 results.").arg(results));
+        return Refused(QStringLiteral("Not enough memory for %1 rows.").arg(rows.size()));
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::int64_t index = 0;
+        tCombination& c = combinations[r];
+        c.fill(0);
         for (int i = 0; i < n; ++i) {
-            const int digit = rows[r][i];
+            const int digit = rows[r][static_cast<std::size_t>(i)];
             if (digit >= Radix(i, triples)) {
                 return Refused(
                     QStringLiteral("Row %1: digit %2 is %3; a %4 takes %5.")
@@ -103,32 +67,36 @@ WheelCoverage MeasureWheel(int triples, int doubles, const std::vector<tWheelRow
                         .arg(i < triples ? QStringLiteral("triple") : QStringLiteral("double"))
                         .arg(i < triples ? QStringLiteral("1, 0 or 2") : QStringLiteral("1 or 0")));
             }
-            index += digit * weight[i];
-        }
-        f[static_cast<std::size_t>(index)] = 0;
-    }
-    for (int i = 0; i < n; ++i) {
-        if (Radix(i, triples) == 3) {
-            SweepTriple(f, weight[i]);
-        } else {
-            SweepDouble(f, weight[i]);
+            c[static_cast<std::size_t>(i + 1)] = space.Marks[static_cast<std::size_t>(i + 1)]
+                                                     .Codes[static_cast<std::size_t>(digit)];
         }
     }
 
     WheelCoverage c;
+    if (n == 0) {
+        // One result, the empty one, met by every row.
+        c.Ok = true;
+        c.Results = 1;
+        c.Misses = 0;
+        c.ResultsByMisses[0] = 1;
+        return c;
+    }
+    tGuaranteeOptions options;
+    options.MultiLevel = false;
+    options.MaxHoles = 0;
+    const tGuaranteeReport report
+        = MeasureGuaranteeIn(space, combinations.data(), combinations.size(), options);
+    if (report.Status == tGuaranteeStatus::OutOfMemory) {
+        return Refused(QStringLiteral("Not enough memory to count %1 results.")
+                           .arg(space.Results()));
+    }
     c.Ok = true;
-    c.Results = results;
-    for (std::uint8_t d : f) {
-        // Every result is reached: each sweep lets a result reach the rows that
-        // differ from it in one more coordinate, and n sweeps reach all.
-        ++c.ResultsByMisses[d];
+    c.Results = static_cast<std::int64_t>(report.Results);
+    for (int h = 0; h <= n; ++h) {
+        c.ResultsByMisses[static_cast<std::size_t>(n - h)]
+            = static_cast<std::int64_t>(report.ResultsByHits[static_cast<std::size_t>(h)]);
     }
-    for (int m = MaxPairs; m >= 0; --m) {
-        if (c.ResultsByMisses[m] != 0) {
-            c.Misses = m;
-            break;
-        }
-    }
+    c.Misses = n - report.Guaranteed;
     return c;
 }
 
