@@ -148,27 +148,6 @@ struct tRun {
     }
 };
 
-// The marks of the system: per pair the codes that occur, in column order.
-tMarkSpace MarksOf(int pairs, const tCombination* rows, std::size_t count)
-{
-    tMarkSpace space;
-    space.Pairs = pairs;
-    static constexpr std::uint8_t kColumnOrder[3] = {CodeHome, CodeDraw, CodeAway};
-    for (int p = 1; p <= pairs; ++p) {
-        bool seen[3] = {false, false, false};
-        for (std::size_t r = 0; r < count; ++r) {
-            seen[rows[r][p]] = true;
-        }
-        tSelectionEntry& e = space.Marks[p];
-        for (std::uint8_t code : kColumnOrder) {
-            if (seen[code]) {
-                e.Codes[e.Count++] = code;
-            }
-        }
-    }
-    return space;
-}
-
 std::uint32_t IndexOf(const tGrid& g, const tMarkSpace& space, const tCombination& row)
 {
     std::uint32_t x = 0;
@@ -287,6 +266,8 @@ bool GreedyCover(const tGrid& g, std::vector<std::uint8_t>& flags, std::uint64_t
         }
     }
     std::uint64_t left = points;
+    const std::uint64_t ball = g.BallSize();
+    std::uint64_t work = 0; // ball walks since the last look at the clock
     rows.clear();
     while (left > 0) {
         while (top > 0 && head[top] == kNil) {
@@ -305,6 +286,7 @@ bool GreedyCover(const tGrid& g, std::vector<std::uint8_t>& flags, std::uint64_t
             }
             flags[x] |= kCovered;
             --left;
+            work += ball;
             g.ForBall(x, [&](std::uint32_t y) {
                 if ((flags[y] & (kCentre | kRow)) != kCentre) {
                     return;
@@ -315,7 +297,8 @@ bool GreedyCover(const tGrid& g, std::vector<std::uint8_t>& flags, std::uint64_t
                 }
             });
         });
-        if ((rows.size() & 63) == 0) {
+        if (work >= (std::uint64_t(1) << 20)) {
+            work = 0;
             if (run.MustEnd()) {
                 break;
             }
@@ -442,6 +425,9 @@ public:
         Start(best);
         std::uint32_t lastAdded = kNil;
         std::uint32_t lastRemoved = kNil;
+        // Look at the clock about every 10^5 ball points walked.
+        const std::uint64_t ball = g_.BallSize();
+        const std::uint64_t every = ball * ball >= 100000 ? 1 : ball * ball >= 10000 ? 8 : 64;
         while (!heap_.empty()) {
             if (uncovered_.empty()) {
                 best = Rows();
@@ -451,7 +437,7 @@ public:
                 lastAdded = kNil;
                 continue;
             }
-            if ((steps & 63) == 0) {
+            if (steps % every == 0) {
                 if (run.MustEnd()) {
                     break;
                 }
@@ -711,7 +697,7 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
     }
 
     try {
-        const tMarkSpace space = MarksOf(pairs, rows, count);
+        const tMarkSpace space = SpaceOfRows(pairs, rows, count);
         const tGrid g(space, options.Level);
         std::vector<std::uint8_t> flags(g.Size, options.OwnCentres ? 0 : kCentre);
         std::uint64_t points = 0;
@@ -805,7 +791,7 @@ std::size_t CoverLowerBound(int pairs, const tCombination* rows, std::size_t cou
     if (count == 0 || pairs < 1 || pairs > MaxPairs) {
         return 0;
     }
-    const tMarkSpace space = MarksOf(pairs, rows, count);
+    const tMarkSpace space = SpaceOfRows(pairs, rows, count);
     const tGrid g(space, level);
     std::vector<std::uint8_t> seen(g.Size, 0);
     std::size_t distinct = 0;
