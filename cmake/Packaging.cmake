@@ -21,6 +21,9 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # The program folder (component "program", installed by a plain `cmake --install`).
 install(TARGETS ravolin RUNTIME DESTINATION . COMPONENT program)
+if(TARGET ravolin-cli)
+  install(TARGETS ravolin-cli RUNTIME DESTINATION . COMPONENT program)
+endif()
 install(DIRECTORY ${RAVOLIN_DIST}/ DESTINATION . COMPONENT program)
 install(DIRECTORY DESTINATION wheels COMPONENT program)
 install(FILES ${RAVOLIN_PACKAGING}/ravolin.svg DESTINATION . COMPONENT program)
