@@ -732,8 +732,12 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
                     offer(wheel);
                 }
             }
+            // On the whole marks' space the shipped wheel comes from far longer
+            // searches than a greedy: the greedy is left out there.
+            const bool wheelOnFullSpace = result.WheelRows > 0 && points == g.Size;
             std::vector<std::uint32_t> greedy;
-            if (!run.MustEnd() && GreedyCover(g, flags, points, greedy, run)) {
+            if (!wheelOnFullSpace && !run.MustEnd()
+                && GreedyCover(g, flags, points, greedy, run)) {
                 DropRedundant(g, flags, greedy);
                 result.GreedyRows = greedy.size();
                 offer(greedy);
