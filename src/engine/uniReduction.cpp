@@ -5,6 +5,7 @@
 // its index in the exact engine's space of the marks.
 #include "engine/uniReduction.h"
 
+#include "engine/uniCombinations.h"
 #include "engine/uniHitTable.h"
 #include "engine/uniWheelCheck.h"
 #include "engine/uniWheels.h"
@@ -788,6 +789,25 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
     }
     result.Seconds = run.Elapsed();
     return result;
+}
+
+bool UseReducedWheel(AppState& st, const std::vector<tCombination>& rows, QString& description)
+{
+    CombinationStore list;
+    if (rows.size() > std::size_t(0x7FFFFFF0) || !list.Resize(rows.size() + 10)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        list[i + 1] = rows[i];
+    }
+    st.CombinationList = std::move(list);
+    st.CombinationCount = static_cast<std::int32_t>(rows.size());
+    st.WheelMode = WheelModeReduced;
+    // A language file from before reduced wheels has no word for them.
+    const QString word = st.Words.LangReducedWheel.isEmpty() ? QStringLiteral("Reduced Wheel")
+                                                             : st.Words.LangReducedWheel;
+    description = WheelDescription(word, st.CombinationCount, st.Words.LangCombinations);
+    return true;
 }
 
 std::size_t CoverLowerBound(int pairs, const tCombination* rows, std::size_t count, int level)

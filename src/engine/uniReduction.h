@@ -66,6 +66,16 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
                            const std::function<void(const tReduceProgress&)>& progress = {},
                            const std::atomic<bool>* stop = nullptr);
 
+// The wheel kind (AppState::WheelMode) of a reduced system; like the
+// conditioned and the abbreviated wheel it is printed without a heading line.
+constexpr std::int32_t WheelModeReduced = 4;
+
+// Puts `rows` in place of the state's last wheel as a reduced wheel and sets
+// `description` to the word for "Reduced Wheel", " (", the count, " ", the word
+// for "combinations", ")". Returns false, leaving the state as it was, when the
+// list cannot hold the rows.
+bool UseReducedWheel(AppState& st, const std::vector<tCombination>& rows, QString& description);
+
 // The fewest rows the local search may reach: the sphere-covering bound, the
 // distinct combinations over the largest ball. For the figures only.
 std::size_t CoverLowerBound(int pairs, const tCombination* rows, std::size_t count, int level);

@@ -8,6 +8,7 @@
 #include "tickets/uniCheckW.h"
 #include "tickets/uniLines.h"
 #include "tickets/uniNewTicket.h"
+#include "tickets/uniReduce.h"
 #include "tickets/uniTicketWidgets.h"
 #include "tickets/uniTickets.h"
 #include "uniMain.h"
@@ -32,11 +33,20 @@ void CreateForms(TfrmMain& main, AppState& st)
     f.frmNewTicket = new TfrmNewTicket(st, f, &main);
     f.frmTickets = new TfrmTickets(st, f, &main);
     f.frmCheckW = new TfrmCheckW(st, &main);
+    f.frmReduce = new TfrmReduce(st, &main);
     // The viewer's "Save" asks for a ticket name; its "Print" prints the whole wheel.
     QObject::connect(f.frmLines->SaveButton(), &QPushButton::clicked, f.frmLines,
                      [&f] { f.frmNewTicket->exec(); });
     QObject::connect(f.frmLines->PrintButton(), &QPushButton::clicked, f.frmLines,
                      [&f, &st] { Guarded(f.frmLines, [&] { PrintWheel(f.frmLines, st); }); });
+    // "Reduce" offers a smaller wheel; "Use" there puts it in the viewer.
+    QObject::connect(f.frmLines->ReduceButton(), &QPushButton::clicked, f.frmLines,
+                     [&f] { f.frmReduce->exec(); });
+    QObject::connect(f.frmReduce, &TfrmReduce::WheelReplaced, f.frmLines,
+                     [&f](const QString& description) {
+                         f.frmLines->SetDescription(description);
+                         f.frmLines->ShowFirstPage();
+                     });
 }
 
 } // namespace rav

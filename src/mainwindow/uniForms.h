@@ -15,6 +15,7 @@ class TfrmHelp;
 class TfrmNewTicket;
 class TfrmTickets;
 class TfrmCheckW;
+class TfrmReduce;
 
 struct Forms {
     TfrmMain* frmMain = nullptr;
@@ -27,6 +28,7 @@ struct Forms {
     TfrmNewTicket* frmNewTicket = nullptr;
     TfrmTickets* frmTickets = nullptr;
     TfrmCheckW* frmCheckW = nullptr;
+    TfrmReduce* frmReduce = nullptr;
 };
 
 // Creates the other windows in the program's order (viewer, progress dialog,

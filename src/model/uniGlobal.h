@@ -84,6 +84,8 @@ struct tUiWords {
     QString LangCancel;
     QString LangClose;
     QString LangOf;
+    // The word for "Reduced Wheel", the description of a reduced system.
+    QString LangReducedWheel;
 };
 
 // Counts of the open game's marks over pairs 1..n.

@@ -42,6 +42,7 @@ public:
     QPushButton* SaveButton() const { return btnSaveNewTicket_; }
     QPushButton* PrintButton() const { return btnPrint_; }
     QPushButton* CloseButton() const { return btnClose_; }
+    QPushButton* ReduceButton() const { return btnReduce_; }
     // The hidden print document.
     QTextEdit* PrintDocument() const { return txtZaPrint_; }
 
@@ -55,6 +56,7 @@ private:
     QPushButton* btnSaveNewTicket_ = nullptr;
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnClose_ = nullptr;
+    QPushButton* btnReduce_ = nullptr;
     QPushButton* btnStart_ = nullptr;
     QPushButton* btnBack_ = nullptr;
     QPushButton* btnForward_ = nullptr;

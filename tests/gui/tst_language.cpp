@@ -72,7 +72,7 @@ void TestLanguage::everyKeyReachesItsControlsInEveryWindow()
     QVERIFY(boxes.Messages.isEmpty());
 
     const QList<tLangEntry> entries = ReadLanguageFile(*f.st, QStringLiteral("Hrvatski"));
-    QCOMPARE(entries.size(), 45);
+    QCOMPARE(entries.size(), static_cast<qsizetype>(LanguageKeyTable().size()));
     int checked = 0;
     for (const tLangEntry& e : entries) {
         const tLangKey* row = FindLanguageKey(EntryKey(e));

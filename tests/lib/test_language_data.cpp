@@ -52,7 +52,7 @@ TEST(LanguageData, ShippedLanguagesHoldEveryKeyOnce)
         EXPECT_TRUE(CrLfOnly(bytes));
         EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
         const QList<tLangEntry> entries = ReadLanguageFile(st, name);
-        ASSERT_EQ(entries.size(), 45);
+        ASSERT_EQ(entries.size(), static_cast<qsizetype>(LanguageKeyTable().size()));
         QSet<QString> seen;
         for (const tLangEntry& e : entries) {
             const QString key = EntryKey(e);

@@ -89,9 +89,11 @@ TEST(LanguageFile, KeyMatchingIsExact)
 TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
 {
     const auto& table = LanguageKeyTable();
-    ASSERT_EQ(table.size(), 45u);
+    // The program's 45 keys first, in their order, then those added since.
+    ASSERT_EQ(table.size(), 45u + 16u);
     EXPECT_STREQ(table.front().Key, "File");
-    EXPECT_STREQ(table.back().Key, "Check Winnings");
+    EXPECT_STREQ(table[44].Key, "Check Winnings");
+    EXPECT_STREQ(table.back().Key, "Time");
     QSet<QString> keys;
     QSet<QString> targets;
     int words = 0;
@@ -113,7 +115,7 @@ TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
             QLatin1String(row.Key) == QLatin1String("Please Wait")
                 || QLatin1String(row.Key) == QLatin1String("Calculating"));
     }
-    EXPECT_EQ(words, 13);
+    EXPECT_EQ(words, 14);
     EXPECT_TRUE(wordKeys.contains(QStringLiteral("of")));
     EXPECT_TRUE(wordKeys.contains(QStringLiteral("Ticket Saved")));
 }
