@@ -23,6 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t kNil = 0xFFFFFFFFu;
 
+// Steps for which a point a row left may not be taken again.
+constexpr std::uint64_t kTenure = 4;
+
 // Per-point flags.
 constexpr std::uint8_t kInS = 1;     // a combination of the system
 constexpr std::uint8_t kCentre = 2;  // may be a row
@@ -67,6 +70,25 @@ public:
     std::uint32_t Stride[MaxPairs] = {};
     std::uint32_t Delta[MaxPairs][3][2] = {}; // added modulo 2^32
 
+private:
+    template <class F>
+    void Sphere(std::uint32_t y, const std::uint8_t* dig, int from, int left, int d,
+                std::uint32_t* taken, F& f) const
+    {
+        if (left == 0) {
+            f(y, static_cast<const std::uint32_t*>(taken), d);
+            return;
+        }
+        for (int i = from; i <= Dims - left; ++i) {
+            for (int a = 0; a < Radix[i] - 1; ++a) {
+                taken[d - left] = Delta[i][dig[i]][a];
+                Sphere(y + taken[d - left], dig, i + 1, left - 1, d, taken, f);
+            }
+        }
+    }
+
+public:
+
     // Every point within Level of x, x itself first.
     template <class F> void ForBall(std::uint32_t x, F&& f) const
     {
@@ -101,6 +123,18 @@ public:
                 }
             }
         }
+    }
+
+    // Every point at exactly `d` misses from x, with the `d` steps taken to it
+    // (f(y, steps, d); y minus one of the steps is one miss nearer to x).
+    template <class F> void ForSphere(std::uint32_t x, int d, F&& f) const
+    {
+        std::uint8_t dig[MaxPairs];
+        for (int i = 0; i < Dims; ++i) {
+            dig[i] = static_cast<std::uint8_t>((x / Stride[i]) % static_cast<std::uint32_t>(Radix[i]));
+        }
+        std::uint32_t taken[MaxPairs];
+        Sphere(x, dig, 0, d, d, taken, f);
     }
 
     // The largest ball (that of any point: every ball has the same size).
@@ -406,15 +440,17 @@ std::vector<std::uint32_t> ShippedWheel(const tGrid& g, const tMarkSpace& space,
 
 // The local search at fixed size. The cost is the points of S left uncovered;
 // each point of S carries a weight that grows while it stays uncovered. A step
-// takes out the row whose points covered by it alone weigh least (not the row
-// just put in), then, for a random uncovered point, puts in the centre of its
-// ball whose uncovered points weigh most (not the row just taken out; ties to
-// the centre that moved longest ago). Whenever the set covers S it is kept as
+// picks a random uncovered point u and makes the best move of a row one miss
+// beyond u's reach one step towards u (the weight it newly covers less the
+// weight it leaves uncovered, counted exactly; a point a row just left is not
+// taken again for a few steps). Where no row lies that near, it puts in the
+// centre near u whose uncovered points weigh most and takes out the row whose
+// points covered by it alone weigh least. Whenever the set covers S it is kept as
 // the best and its lightest row is taken out.
 class tSearch {
 public:
     tSearch(const tGrid& g, std::vector<std::uint8_t>& flags, std::uint64_t seed)
-        : g_(g), flags_(flags), rng_(seed), score_(g.Size, 0), stamp_(g.Size, 0),
+        : g_(g), flags_(flags), rng_(seed), stamp_(g.Size, 0),
           pos_(g.Size, kNil), cnt_(g.Size, 0), sum_(g.Size, 0), weight_(g.Size, 1),
           upos_(g.Size, kNil)
     {
@@ -448,39 +484,91 @@ public:
                 break;
             }
             ++steps;
-            // Take out the lightest row, not the one just put in.
-            std::size_t at = 0;
-            if (heap_[0] == lastAdded && heap_.size() > 1) {
-                at = 1;
-                if (heap_.size() > 2 && loss_[2] < loss_[1]) {
-                    at = 2;
-                }
-            }
-            lastRemoved = RemoveAt(at);
-            stamp_[lastRemoved] = steps;
-            // Put in the heaviest centre near a random uncovered point.
             const std::uint32_t u =
                 uncovered_[static_cast<std::size_t>(rng_() % uncovered_.size())];
-            std::uint32_t pick = kNil;
-            g_.ForBall(u, [&](std::uint32_t c) {
-                if ((flags_[c] & (kCentre | kRow)) != kCentre || c == lastRemoved) {
-                    return;
-                }
-                if (pick == kNil || score_[c] > score_[pick]
-                    || (score_[c] == score_[pick] && stamp_[c] < stamp_[pick])) {
-                    pick = c;
-                }
-            });
-            if (pick == kNil) {
-                pick = lastRemoved; // the only centre of the ball
+            // The best move of a row one miss beyond u's reach one step towards
+            // u: weight newly covered minus weight left uncovered, exactly.
+            std::uint32_t from = kNil;
+            std::uint32_t to = kNil;
+            std::int64_t bestValue = 0;
+            std::uint64_t ties = 0;
+            if (g_.Level < g_.Dims) {
+                g_.ForSphere(u, g_.Level + 1,
+                             [&](std::uint32_t r, const std::uint32_t* taken, int n) {
+                    if (!(flags_[r] & kRow)) {
+                        return;
+                    }
+                    const auto lost = static_cast<std::int64_t>(loss_[pos_[r]]);
+                    for (int j = 0; j < n; ++j) {
+                        const std::uint32_t c = r - taken[j];
+                        if ((flags_[c] & (kCentre | kRow)) != kCentre
+                            || (stamp_[c] != 0 && steps - stamp_[c] <= kTenure)) {
+                            continue;
+                        }
+                        std::int64_t value = -lost;
+                        g_.ForBall(c, [&](std::uint32_t x) {
+                            if ((flags_[x] & kInS)
+                                && (cnt_[x] == 0 || (cnt_[x] == 1 && sum_[x] == r))) {
+                                value += weight_[x];
+                            }
+                        });
+                        if (from == kNil || value > bestValue) {
+                            from = r;
+                            to = c;
+                            bestValue = value;
+                            ties = 1;
+                        } else if (value == bestValue && rng_() % ++ties == 0) {
+                            from = r;
+                            to = c;
+                        }
+                    }
+                });
             }
-            AddRow(pick);
-            stamp_[pick] = steps;
-            lastAdded = pick;
-            // Points that stay uncovered weigh more.
+            if (from != kNil) {
+                RemoveAt(pos_[from]);
+                stamp_[from] = steps;
+                AddRow(to);
+                lastRemoved = from;
+                lastAdded = to;
+            } else {
+                // No row to move: put in the heaviest centre near u, then take out
+                // the lightest row other than it.
+                std::uint32_t pick = kNil;
+                std::uint64_t pickScore = 0;
+                g_.ForBall(u, [&](std::uint32_t c) {
+                    if ((flags_[c] & (kCentre | kRow)) != kCentre || c == lastRemoved) {
+                        return;
+                    }
+                    std::uint64_t score = 0;
+                    g_.ForBall(c, [&](std::uint32_t x) {
+                        if ((flags_[x] & kInS) && cnt_[x] == 0) {
+                            score += weight_[x];
+                        }
+                    });
+                    if (pick == kNil || score > pickScore
+                        || (score == pickScore && stamp_[c] < stamp_[pick])) {
+                        pick = c;
+                        pickScore = score;
+                    }
+                });
+                if (pick == kNil) {
+                    pick = lastRemoved; // the only centre of the ball
+                }
+                AddRow(pick);
+                lastAdded = pick;
+                std::size_t at = 0;
+                if (heap_[0] == lastAdded && heap_.size() > 1) {
+                    at = 1;
+                    if (heap_.size() > 2 && loss_[2] < loss_[1]) {
+                        at = 2;
+                    }
+                }
+                lastRemoved = RemoveAt(at);
+                stamp_[lastRemoved] = steps;
+            }
+            // The points still uncovered weigh more.
             for (std::uint32_t x : uncovered_) {
                 ++weight_[x];
-                g_.ForBall(x, [&](std::uint32_t c) { ++score_[c]; });
             }
         }
     }
@@ -511,8 +599,6 @@ private:
         for (std::uint32_t x = 0; x < g_.Size; ++x) {
             if ((flags_[x] & kInS) && cnt_[x] == 0) {
                 Uncover(x, true);
-                const std::uint32_t w = weight_[x];
-                g_.ForBall(x, [&](std::uint32_t y) { score_[y] += w; });
             }
         }
     }
@@ -530,8 +616,6 @@ private:
             if (n == 1) {
                 Uncover(x, false);
                 loss += weight_[x];
-                const std::uint32_t w = weight_[x];
-                g_.ForBall(x, [&](std::uint32_t y) { score_[y] -= w; });
             } else if (n == 2) {
                 const auto other = static_cast<std::uint32_t>(sum_[x] - c);
                 Adjust(other, loss_[pos_[other]] - weight_[x]);
@@ -553,8 +637,6 @@ private:
             sum_[x] -= r;
             if (n == 0) {
                 Uncover(x, true);
-                const std::uint32_t w = weight_[x];
-                g_.ForBall(x, [&](std::uint32_t y) { score_[y] += w; });
             } else if (n == 1) {
                 const auto other = static_cast<std::uint32_t>(sum_[x]);
                 Adjust(other, loss_[pos_[other]] + weight_[x]);
@@ -650,7 +732,6 @@ private:
     const tGrid& g_;
     std::vector<std::uint8_t>& flags_;
     std::mt19937_64 rng_;
-    std::vector<std::uint64_t> score_; // weight of the uncovered points within reach
     std::vector<std::uint64_t> stamp_; // the step a centre last moved
     std::vector<std::uint32_t> pos_;   // a row's place in the heap
     std::vector<std::uint16_t> cnt_;   // rows within reach of a point of S
@@ -662,7 +743,7 @@ private:
     std::vector<std::uint64_t> loss_;
 };
 
-constexpr std::uint64_t kSearchBytesPerPoint = 8 + 8 + 4 + 2 + 8 + 4 + 4 + 1;
+constexpr std::uint64_t kSearchBytesPerPoint = 8 + 4 + 2 + 8 + 4 + 4 + 1;
 
 } // namespace
 
