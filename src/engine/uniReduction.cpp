@@ -883,6 +883,9 @@ bool UseReducedWheel(AppState& st, const std::vector<tCombination>& rows, QStrin
     }
     st.CombinationList = std::move(list);
     st.CombinationCount = static_cast<std::int32_t>(rows.size());
+    if (st.WheelMode != WheelModeReduced) {
+        st.ReducedFromMode = st.WheelMode;
+    }
     st.WheelMode = WheelModeReduced;
     // A language file from before reduced wheels has no word for them.
     const QString word = st.Words.LangReducedWheel.isEmpty() ? QStringLiteral("Reduced Wheel")

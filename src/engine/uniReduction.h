@@ -70,7 +70,8 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
 // conditioned and the abbreviated wheel it is printed without a heading line.
 constexpr std::int32_t WheelModeReduced = 4;
 
-// Puts `rows` in place of the state's last wheel as a reduced wheel and sets
+// Puts `rows` in place of the state's last wheel as a reduced wheel (noting in
+// ReducedFromMode the kind it came from) and sets
 // `description` to the word for "Reduced Wheel", " (", the count, " ", the word
 // for "combinations", ")". Returns false, leaving the state as it was, when the
 // list cannot hold the rows.

@@ -134,6 +134,8 @@ QWidget* FormWindow(TfrmMain& main, FormId form)
         return OwnedWindow(main, f.frmTickets);
     case FormId::CheckW:
         return OwnedWindow(main, f.frmCheckW);
+    case FormId::Guarantee:
+        return OwnedWindow(main, f.frmGuarantee);
     case FormId::Reduce:
         return OwnedWindow(main, f.frmReduce);
     }

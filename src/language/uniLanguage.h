@@ -33,7 +33,20 @@ struct tLangEntry {
 };
 
 // The windows whose controls a language reaches.
-enum class FormId { Main, Lines, Progress, About, NewGame, Open, Help, NewTicket, Tickets, CheckW, Reduce };
+enum class FormId {
+    Main,
+    Lines,
+    Progress,
+    About,
+    NewGame,
+    Open,
+    Help,
+    NewTicket,
+    Tickets,
+    CheckW,
+    Guarantee,
+    Reduce,
+};
 
 // One thing a key sets: a control of a window by its object name, or the
 // window's title when Control is empty.
@@ -51,8 +64,8 @@ struct tLangKey {
     bool Ellipsis = false;
 };
 
-// The keys the program knows, in the program's order: its first 45, then
-// those of the windows added since.
+// The keys the program knows, in the program's order: the program's first 45,
+// then those of the windows added since.
 const std::vector<tLangKey>& LanguageKeyTable();
 
 // The row of the key table for `key` (exact, case-sensitive); nullptr if none.

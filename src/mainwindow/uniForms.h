@@ -15,6 +15,7 @@ class TfrmHelp;
 class TfrmNewTicket;
 class TfrmTickets;
 class TfrmCheckW;
+class TfrmGuarantee;
 class TfrmReduce;
 
 struct Forms {
@@ -28,6 +29,7 @@ struct Forms {
     TfrmNewTicket* frmNewTicket = nullptr;
     TfrmTickets* frmTickets = nullptr;
     TfrmCheckW* frmCheckW = nullptr;
+    TfrmGuarantee* frmGuarantee = nullptr;
     TfrmReduce* frmReduce = nullptr;
 };
 

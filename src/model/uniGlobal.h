@@ -84,6 +84,21 @@ struct tUiWords {
     QString LangCancel;
     QString LangClose;
     QString LangOf;
+    // The guarantee window's texts; "%1", "%2", ... stand for its numbers.
+    QString LangGuaranteeSystem;
+    QString LangGuaranteeSpace;
+    QString LangGuaranteeWithin;
+    QString LangGuaranteedMarks;
+    QString LangGuaranteedBounds;
+    QString LangColumnHits;
+    QString LangColumnResults;
+    QString LangColumnShare;
+    QString LangColumnOrMore;
+    QString LangColumnLeast;
+    QString LangColumnAverage;
+    QString LangHoles;
+    QString LangHolesListed;
+    QString LangNoResult;
     // The word for "Reduced Wheel", the description of a reduced system.
     QString LangReducedWheel;
 };
@@ -108,6 +123,9 @@ struct AppState {
     std::int32_t WheelCount = 0;
 
     std::int32_t WheelMode = 0;
+    // For a reduced wheel: the kind of wheel it was reduced from (2 when the
+    // bounds of the conditions panel made it).
+    std::int32_t ReducedFromMode = 0;
 
     CombinationStore CombinationList;
     std::int32_t CombinationCount = 0;

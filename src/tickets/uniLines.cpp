@@ -79,6 +79,8 @@ TfrmLines::TfrmLines(AppState& state, QWidget* parent)
     btnReduce_
         = MakeButton(this, "btnReduce", QStringLiteral("Reduce"), QRect(423, 200, 153, 33), 13);
     btnClose_ = MakeButton(this, "btnClose", QStringLiteral("Close"), QRect(423, 384, 153, 33), 13);
+    btnGuarantee_ = MakeButton(
+        this, "btnGuarantee", QStringLiteral("Guarantee"), QRect(423, 144, 153, 33), 13);
     btnStart_ = MakeButton(this, "btnStart", QStringLiteral("<<"), QRect(64, 384, 33, 33), 16);
     btnBack_ = MakeButton(this, "btnBack", QStringLiteral("<"), QRect(120, 384, 33, 33), 16);
     btnForward_ = MakeButton(this, "btnForward", QStringLiteral(">"), QRect(272, 384, 33, 33), 16);
@@ -97,6 +99,7 @@ TfrmLines::TfrmLines(AppState& state, QWidget* parent)
     connect(btnForward_, &QPushButton::clicked, this, &TfrmLines::btnForwardClick);
     connect(btnForwardEnd_, &QPushButton::clicked, this, &TfrmLines::btnForwardEndClick);
     connect(btnClose_, &QPushButton::clicked, this, &TfrmLines::btnCloseClick);
+    connect(btnGuarantee_, &QPushButton::clicked, this, &TfrmLines::GuaranteeRequested);
 
     ShowPage(FirstViewerPage(0));
 }

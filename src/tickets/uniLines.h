@@ -42,6 +42,13 @@ public:
     QPushButton* SaveButton() const { return btnSaveNewTicket_; }
     QPushButton* PrintButton() const { return btnPrint_; }
     QPushButton* CloseButton() const { return btnClose_; }
+    QPushButton* GuaranteeButton() const { return btnGuarantee_; }
+
+signals:
+    // "Guarantee": the owner shows what the last wheel guarantees.
+    void GuaranteeRequested();
+
+public:
     QPushButton* ReduceButton() const { return btnReduce_; }
     // The hidden print document.
     QTextEdit* PrintDocument() const { return txtZaPrint_; }
@@ -56,6 +63,7 @@ private:
     QPushButton* btnSaveNewTicket_ = nullptr;
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnClose_ = nullptr;
+    QPushButton* btnGuarantee_ = nullptr;
     QPushButton* btnReduce_ = nullptr;
     QPushButton* btnStart_ = nullptr;
     QPushButton* btnBack_ = nullptr;

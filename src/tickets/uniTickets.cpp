@@ -115,6 +115,8 @@ TfrmTickets::TfrmTickets(AppState& state, Forms& forms, QWidget* parent)
     btnCheckW_
         = MakeTicketButton(this, "btnCheckW", QStringLiteral("Check Winnings"), 464, 144, 161, 33);
     btnClose_ = MakeTicketButton(this, "btnClose", QStringLiteral("Close"), 472, 416, 153, 33);
+    btnGuarantee_
+        = MakeTicketButton(this, "btnGuarantee", QStringLiteral("Guarantee"), 464, 200, 161, 33);
     QPushButton* copy
         = MakeTicketButton(this, "btnCopy", QStringLiteral("Copy"), 464, 200, 161, 33);
     copy->hide();
@@ -139,6 +141,12 @@ TfrmTickets::TfrmTickets(AppState& state, Forms& forms, QWidget* parent)
     connect(btnDelete_, &QPushButton::clicked, this, &TfrmTickets::btnDeleteClick);
     connect(btnCheckW_, &QPushButton::clicked, this, &TfrmTickets::btnCheckWClick);
     connect(btnClose_, &QPushButton::clicked, this, &TfrmTickets::btnCloseClick);
+    connect(btnGuarantee_, &QPushButton::clicked, this, [this] {
+        const QString path = SelectedTicketPath();
+        if (!path.isEmpty()) {
+            emit GuaranteeRequested(path);
+        }
+    });
 
     LayoutResultRow();
 }

@@ -52,6 +52,11 @@ public:
     // The ticket names listed, in order.
     QStringList TicketNames() const;
 
+signals:
+    // "Guarantee": the owner shows what the selected ticket guarantees.
+    void GuaranteeRequested(const QString& path);
+
+public:
 protected:
     bool event(QEvent* e) override;
 
@@ -79,6 +84,7 @@ private:
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnDelete_ = nullptr;
     QPushButton* btnCheckW_ = nullptr;
+    QPushButton* btnGuarantee_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     QPlainTextEdit* txtZaPrint_ = nullptr;
     bool printing_ = false; // the printer dialog is open

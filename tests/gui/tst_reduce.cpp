@@ -1,8 +1,10 @@
 // The road of a reduced wheel: marks, conditions, "Make Wheel", "Reduce" in the
-// viewer, Start and Stop, "Use", "Save"; and "Cancel" leaving the wheel as it was.
+// viewer, Start and Stop, "Use", "Save", "Guarantee"; and "Cancel" leaving the
+// wheel as it was.
 #include "guitest_tickets.h"
 
 #include "engine/uniReduction.h"
+#include "tickets/uniGuarantee.h"
 #include "tickets/uniLines.h"
 #include "tickets/uniNewTicket.h"
 #include "tickets/uniReduce.h"
@@ -54,6 +56,13 @@ void TestReduce::conditionedWheelReducedUsedAndSaved()
     QStringList captions;
     QString description;
     QStringList lines;
+    QString guaranteed;
+    TfrmGuarantee* guarantee = fx.forms().frmGuarantee;
+    ModalWatch guaranteeWatch(guarantee, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(!Find<QLabel>(guarantee, "lblGuaranteed")->text().isEmpty(), 10000);
+        guaranteed = Find<QLabel>(guarantee, "lblGuaranteed")->text();
+        Find<QPushButton>(guarantee, "btnClose")->click();
+    });
     ModalWatch saveWatch(newTicket, [newTicket] {
         Find<QLineEdit>(newTicket, "txtTicketName")->setText(QStringLiteral("Reduced"));
         Find<QPushButton>(newTicket, "btnSave")->click();
@@ -80,6 +89,7 @@ void TestReduce::conditionedWheelReducedUsedAndSaved()
         description = viewer->Description();
         lines = viewer->Lines();
         viewer->SaveButton()->click();
+        viewer->GuaranteeButton()->click();
         viewer->CloseButton()->click();
     });
     Find<QPushButton>(fx.main.get(), "btnMakeConditioned")->click();
@@ -87,6 +97,11 @@ void TestReduce::conditionedWheelReducedUsedAndSaved()
     QVERIFY(!viewerWatch.TimedOut() && !reduceWatch.TimedOut() && !saveWatch.TimedOut());
 
     QCOMPARE(captions, (QStringList{"9 of 10", "8 of 10", "7 of 10"}));
+    // The guarantee window counts the level reached within the bounds.
+    QVERIFY(guaranteeWatch.Seen() && !guaranteeWatch.TimedOut());
+    QVERIFY2(guaranteed.startsWith(QStringLiteral("Guaranteed: 8 of 10 when every result lies "
+                                                  "within the marks and the bounds")),
+             qPrintable(guaranteed));
     QVERIFY(!conditioned.empty());
     const std::vector<tCombination> reduced = Wheel(*fx.st);
     QVERIFY(!reduced.empty());
