@@ -1,6 +1,7 @@
 // ravolin-cli: the program's exact computations without its windows.
 //   ravolin-cli COMMAND [ARGUMENTS]    ravolin-cli --help
 #include "cli/cliCommands.h"
+#include "cli/cliReduce.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,11 @@ const tCommand kCommands[] = {
       "the exact guarantee of a ticket over every result within its marks\n"
       "      (--bounds: only the results with that many \"1\", \"X\" and \"2\")",
       RunGuarantee },
+    { "reduce", "TICKET --level K [--seconds S] [--centres any|own] [--seed N] --out FILE",
+      "a smaller system with every combination of the ticket within K misses (1..3) of a row,\n"
+      "      written as a ticket (--seconds: time, default 5; --centres own: rows only from the\n"
+      "      ticket)",
+      RunReduce },
 };
 
 void PrintHelp(QTextStream& out)

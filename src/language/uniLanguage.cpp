@@ -95,6 +95,24 @@ std::vector<tLangKey> BuildKeyTable()
         { "holes", {}, &tUiWords::LangHoles },
         { "holes listed", {}, &tUiWords::LangHolesListed },
         { "no result within the bounds", {}, &tUiWords::LangNoResult },
+        // The reduction of a system: the viewer's button, its window, and the
+        // description of a reduced wheel.
+        { "Reduce", { { F::Lines, "btnReduce" }, { F::Reduce, "" } } },
+        { "Reduced Wheel", {}, &tUiWords::LangReducedWheel },
+        { "Level", { { F::Reduce, "grpLevel" } } },
+        { "Rows from", { { F::Reduce, "grpCentres" } } },
+        { "Any within the marks", { { F::Reduce, "radAny" } } },
+        { "Only this system's", { { F::Reduce, "radOwn" } } },
+        { "Effort", { { F::Reduce, "grpEffort" } } },
+        { "About 5 seconds", { { F::Reduce, "radQuick" } } },
+        { "About 30 seconds", { { F::Reduce, "radMedium" } } },
+        { "About 5 minutes", { { F::Reduce, "radLong" } } },
+        { "Start", { { F::Reduce, "btnStart" } } },
+        { "Stop", { { F::Reduce, "btnStop" } } },
+        { "Use", { { F::Reduce, "btnUse" } } },
+        { "Best so far", { { F::Reduce, "lblBest" } } },
+        { "Left to cover", { { F::Reduce, "lblLeft" } } },
+        { "Time", { { F::Reduce, "lblTime" } } },
     };
 }
 

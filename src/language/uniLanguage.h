@@ -45,6 +45,7 @@ enum class FormId {
     Tickets,
     CheckW,
     Guarantee,
+    Reduce,
 };
 
 // One thing a key sets: a control of a window by its object name, or the

@@ -9,6 +9,8 @@
 #include "tickets/uniGuarantee.h"
 #include "tickets/uniLines.h"
 #include "tickets/uniNewTicket.h"
+#include "tickets/uniReduce.h"
+#include "engine/uniReduction.h"
 #include "tickets/uniTicketWidgets.h"
 #include "tickets/uniTickets.h"
 #include "uniMain.h"
@@ -34,6 +36,7 @@ void CreateForms(TfrmMain& main, AppState& st)
     f.frmTickets = new TfrmTickets(st, &main);
     f.frmCheckW = new TfrmCheckW(st, &main);
     f.frmGuarantee = new TfrmGuarantee(st, &main);
+    f.frmReduce = new TfrmReduce(st, &main);
     // A game opened, or the open game's record changed: the coupon follows it.
     QObject::connect(f.frmNewGame, &TfrmNewGame::gameChanged, &main, &TfrmMain::GameChanged);
     QObject::connect(f.frmOpen, &TfrmOpen::gameChanged, &main, &TfrmMain::GameChanged);
@@ -55,7 +58,9 @@ void CreateForms(TfrmMain& main, AppState& st)
         const int pairs = st.CurrentPairs();
         tCountBounds bounds;
         bounds.Max = { pairs, pairs, pairs };
-        const bool conditioned = st.WheelMode == tWheelKind::Conditioned;
+        // A wheel reduced from a conditioned one keeps its guarantee within the bounds.
+        const bool conditioned = st.WheelMode == tWheelKind::Conditioned
+            || (st.WheelMode == tWheelKind::Reduced && st.ReducedFromMode == tWheelKind::Conditioned);
         if (conditioned) {
             bounds = BoundsOfTexts(main.BoundTexts(), pairs);
         }
@@ -75,6 +80,14 @@ void CreateForms(TfrmMain& main, AppState& st)
                              f.frmGuarantee->exec();
                          }
                          f.frmGuarantee->SetSystem(0, nullptr, 0);
+                     });
+    // "Reduce" offers a smaller wheel; "Use" there puts it in the viewer.
+    QObject::connect(f.frmLines->ReduceButton(), &QPushButton::clicked, f.frmLines,
+                     [&f] { f.frmReduce->exec(); });
+    QObject::connect(f.frmReduce, &TfrmReduce::WheelReplaced, f.frmLines,
+                     [&f](const QString& description) {
+                         f.frmLines->SetDescription(description);
+                         f.frmLines->ShowFirstPage();
                      });
 }
 
@@ -104,6 +117,8 @@ QWidget* FormWindow(TfrmMain& main, FormId form)
         return f.frmCheckW;
     case FormId::Guarantee:
         return f.frmGuarantee;
+    case FormId::Reduce:
+        return f.frmReduce;
     }
     return nullptr;
 }

@@ -22,6 +22,7 @@ class TfrmNewTicket;
 class TfrmTickets;
 class TfrmCheckW;
 class TfrmGuarantee;
+class TfrmReduce;
 
 struct Forms {
     TfrmMain* frmMain = nullptr;
@@ -35,6 +36,7 @@ struct Forms {
     TfrmTickets* frmTickets = nullptr;
     TfrmCheckW* frmCheckW = nullptr;
     TfrmGuarantee* frmGuarantee = nullptr;
+    TfrmReduce* frmReduce = nullptr;
 };
 
 // Creates the other windows in the program's order (viewer, progress dialog,

@@ -117,6 +117,8 @@ struct tUiWords {
     QString LangHoles;
     QString LangHolesListed;
     QString LangNoResult;
+    // The word for "Reduced Wheel", the description of a reduced system.
+    QString LangReducedWheel;
 };
 
 // Counts of the open game's marks over pairs 1..n.
@@ -128,7 +130,9 @@ struct tSelectionCounts {
 };
 
 // The kind of the last wheel made (AppState::WheelMode). None before the first.
-enum class tWheelKind : std::int32_t { None = 0, Full = 1, Conditioned = 2, Abbreviated = 3 };
+// A reduced wheel, like the conditioned and the abbreviated one, is printed and
+// saved without a heading line.
+enum class tWheelKind : std::int32_t { None = 0, Full = 1, Conditioned = 2, Abbreviated = 3, Reduced = 4 };
 
 struct AppState {
     // Tables indexed from 1; entry 0 is never used.
@@ -142,6 +146,9 @@ struct AppState {
     std::int32_t WheelCount = 0;
 
     tWheelKind WheelMode = tWheelKind::None;
+    // For a reduced wheel: the kind of wheel it was reduced from (Conditioned when
+    // the bounds of the conditions panel made it).
+    tWheelKind ReducedFromMode = tWheelKind::None;
 
     CombinationStore CombinationList;
     std::int32_t CombinationCount = 0;

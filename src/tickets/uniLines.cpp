@@ -76,6 +76,8 @@ TfrmLines::TfrmLines(AppState& state, QWidget* parent)
     btnSaveNewTicket_
         = MakeButton(this, "btnSaveNewTicket", QStringLiteral("Save"), QRect(423, 32, 153, 33), 13);
     btnPrint_ = MakeButton(this, "btnPrint", QStringLiteral("Print"), QRect(423, 88, 153, 33), 13);
+    btnReduce_
+        = MakeButton(this, "btnReduce", QStringLiteral("Reduce"), QRect(423, 200, 153, 33), 13);
     btnClose_ = MakeButton(this, "btnClose", QStringLiteral("Close"), QRect(423, 384, 153, 33), 13);
     btnGuarantee_ = MakeButton(
         this, "btnGuarantee", QStringLiteral("Guarantee"), QRect(423, 144, 153, 33), 13);

@@ -49,6 +49,7 @@ signals:
     void GuaranteeRequested();
 
 public:
+    QPushButton* ReduceButton() const { return btnReduce_; }
     // The hidden print document.
     QTextEdit* PrintDocument() const { return txtZaPrint_; }
 
@@ -63,6 +64,7 @@ private:
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     QPushButton* btnGuarantee_ = nullptr;
+    QPushButton* btnReduce_ = nullptr;
     QPushButton* btnStart_ = nullptr;
     QPushButton* btnBack_ = nullptr;
     QPushButton* btnForward_ = nullptr;

@@ -103,6 +103,7 @@ void SetEnglishWords(rav::AppState& st)
     w.LangCancel = QStringLiteral("Cancel");
     w.LangClose = QStringLiteral("Close");
     w.LangOf = QStringLiteral("of");
+    w.LangReducedWheel = QStringLiteral("Reduced Wheel");
 }
 
 void Mark(QWidget* root, std::initializer_list<const char*> pairs)

@@ -100,7 +100,8 @@ void TestLanguage::everyKeyReachesItsControlsInEveryWindow()
     // Every target of the key table (49 of the program's keys, 9 of the guarantee
     // window's); the four main menus are found twice (the menu and the entry that
     // opens it carry the same name).
-    QCOMPARE(checked, 49 + 9 + 4);
+    // Then the 16 of the reduction window and the viewer's "Reduce".
+    QCOMPARE(checked, 49 + 9 + 4 + 16);
 
     // The letters of the Central European code page, in a few places.
     QCOMPARE(Find<QLabel>(f.main.get(), "lblTeams")->text(), QString::fromUtf8("Momčadi"));

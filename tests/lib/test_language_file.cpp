@@ -93,6 +93,7 @@ TEST(LanguageFile, KeyTableHasFortyFiveKeysAndNoTargetTwice)
     ASSERT_GE(table.size(), 45u);
     EXPECT_STREQ(table.front().Key, "File");
     EXPECT_STREQ(table[44].Key, "Check Winnings");
+    EXPECT_STREQ(table.back().Key, "Time");
     QSet<QString> keys;
     QSet<QString> targets;
     int words = 0;
