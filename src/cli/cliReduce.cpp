@@ -122,7 +122,7 @@ int RunReduce(const QStringList& args, QTextStream& out, QTextStream& err)
     st->GameCount = 1;
     st->CurrentGame = 1;
     st->Games[1].Pairs = system.Pairs;
-    st->WheelMode = 4;
+    st->WheelMode = tWheelKind::Reduced;
     if (!st->CombinationList.Resize(r.Rows.size() + 10)) {
         err << a.Out << ": " << NotEnoughMemoryText(static_cast<std::int64_t>(r.Rows.size())) << "\n";
         return kExitBadInput;

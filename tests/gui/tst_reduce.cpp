@@ -134,7 +134,7 @@ void TestReduce::conditionedWheelReducedUsedAndSaved()
 void TestReduce::cancelLeavesTheWheel()
 {
     Fixture fx;
-    fx.LayFullWheel(5, 1);
+    fx.LayFullWheel(5, tWheelKind::Full);
     fx.forms().frmLines->SetDescription(QStringLiteral("Full Wheel (243 combinations)"));
     const std::vector<tCombination> before = Wheel(*fx.st);
     TfrmReduce* reduce = fx.forms().frmReduce;
