@@ -1,5 +1,7 @@
 // ravolin-cli guarantee on small tickets: its standard output against a count
 // of every result against every combination, and its refusals.
+#include "cli_test.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -15,41 +17,15 @@
 
 namespace {
 
-struct tRun {
-    int Exit = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-tRun Cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(RAVOLIN_CLI), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return { p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError() };
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using clitest::Cli;
+using clitest::tRun;
+using clitest::Write;
 
 using tRow = std::string; // one character per pair: '1', 'X' or '2'
 
 QByteArray Ticket(const std::vector<tRow>& rows)
 {
-    QByteArray t("Ravolin - ravolin.example.org\r\nSome Wheel (n combinations)\r\n");
-    const int width = static_cast<int>(std::to_string(rows.size()).size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        t += QByteArray::number(static_cast<qulonglong>(i + 1)).rightJustified(width, ' ') + ": ";
-        for (std::size_t p = 0; p < rows[i].size(); ++p) {
-            t += (p ? "-" : "") + QByteArray(1, rows[i][p]);
-        }
-        t += "\r\n";
-    }
-    return t;
+    return clitest::TicketBytes(rows, "Some Wheel (n combinations)");
 }
 
 // The expected output: every result over the outcomes that occur at each

@@ -1,5 +1,7 @@
 // ravolin-cli reduce on small tickets: the ticket it writes byte for byte, every
 // combination read within the level of a row written, and its refusals.
+#include "cli_test.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -14,33 +16,9 @@
 
 namespace {
 
-struct tRun {
-    int Exit = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-tRun Cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(RAVOLIN_CLI), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QByteArray TicketBytes(const std::vector<std::string>& rows, const QByteArray& description)
-{
-    QByteArray t("Ravolin - ravolin.example.org\r\n" + description + "\r\n");
-    const int width = static_cast<int>(std::to_string(rows.size()).size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        t += QByteArray::number(static_cast<qulonglong>(i + 1)).rightJustified(width, ' ') + ": ";
-        for (std::size_t p = 0; p < rows[i].size(); ++p) {
-            t += (p ? "-" : "") + QByteArray(1, rows[i][p]);
-        }
-        t += "\r\n";
-    }
-    return t;
-}
+using clitest::Cli;
+using clitest::tRun;
+using clitest::TicketBytes;
 
 } // namespace
 
