@@ -14,10 +14,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace rav;
@@ -78,7 +82,8 @@ const tCase kCases[] = {
 
 double gSeconds = -1; // -s S: another cap for every case (0: greedy and wheel only)
 
-bool RunCase(const tCase& c)
+// The system of a case as the viewer would hold it; nullptr when it cannot be made.
+std::unique_ptr<AppState> MakeSystem(const tCase& c)
 {
     auto st = std::make_unique<AppState>();
     st->GameCount = 1;
@@ -102,6 +107,15 @@ bool RunCase(const tCase& c)
     }
     if (!made.Ok) {
         std::printf("%-7s cannot make the system: %s\n", c.Name, qPrintable(made.Error));
+        return nullptr;
+    }
+    return st;
+}
+
+bool RunCase(const tCase& c)
+{
+    const std::unique_ptr<AppState> st = MakeSystem(c);
+    if (!st) {
         return false;
     }
     tReduceOptions opt;
@@ -136,6 +150,57 @@ bool RunCase(const tCase& c)
     return rowsOk && timeOk && memOk;
 }
 
+// How long a stop takes to come back with the best verified result, at several
+// moments of the work on the largest conditioned system and on the largest full
+// one. Target: a quarter of a second.
+bool RunStopCase()
+{
+    constexpr double kTarget = 0.25;
+    bool ok = true;
+    for (const tCase& c : kCases) {
+        if (std::strcmp(c.Name, "n2x14") != 0 && std::strcmp(c.Name, "full15") != 0) {
+            continue;
+        }
+        const std::unique_ptr<AppState> st = MakeSystem(c);
+        if (!st) {
+            return false;
+        }
+        double worst = 0;
+        for (const double after : {0.02, 0.3, 1.0, 3.0}) {
+            tReduceOptions opt;
+            opt.Level = c.Level;
+            opt.Seconds = 600;
+            opt.ProgramFolder = QStringLiteral(RAVOLIN_SOURCE_DIR "/dist/");
+            std::atomic<bool> stop{false};
+            std::atomic<bool> done{false};
+            tReduceResult r;
+            std::thread work([&] {
+                r = ReduceSystem(st->CurrentPairs(), st->CombinationList.Data() + 1,
+                                 static_cast<std::size_t>(st->CombinationCount), opt, {}, &stop);
+                done = true;
+            });
+            std::this_thread::sleep_for(std::chrono::duration<double>(after));
+            const auto pressed = std::chrono::steady_clock::now();
+            stop = true;
+            work.join();
+            const double latency =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+            worst = std::max(worst, latency);
+            std::printf("stop    %-40s stopped after %.2f s: back in %.3f s with %s\n", c.What,
+                        after, latency,
+                        !r.Ok               ? "an error"
+                        : r.NothingSmaller ? "nothing smaller yet"
+                                           : qPrintable(QStringLiteral("%1 rows").arg(r.Rows.size())));
+            std::fflush(stdout);
+        }
+        const bool caseOk = worst <= kTarget;
+        std::printf("stop    %-40s worst %.3f s (target %.2f s)  %s\n", c.What, worst, kTarget,
+                    caseOk ? "ok" : "MISSED");
+        ok = ok && caseOk;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +222,13 @@ int main(int argc, char** argv)
         if (wanted) {
             all = RunCase(c) && all;
         }
+    }
+    bool stopWanted = names.empty();
+    for (const char* name : names) {
+        stopWanted = stopWanted || std::strcmp(name, "stop") == 0;
+    }
+    if (stopWanted) {
+        all = RunStopCase() && all;
     }
     return all ? 0 : 1;
 }

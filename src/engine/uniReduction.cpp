@@ -169,6 +169,15 @@ struct tRun {
         }
         return Opt.Seconds > 0 && Elapsed() >= Opt.Seconds;
     }
+    // True when the stop flag is set; the time cap is not looked at. For the
+    // steps whose result is whole either way (a cover left unpruned is still a cover).
+    bool Stopped()
+    {
+        if (Stop != nullptr && Stop->load(std::memory_order_relaxed)) {
+            Halted = true;
+        }
+        return Halted;
+    }
     void Report(std::uint64_t left, bool force = false)
     {
         if (!Progress) {
@@ -349,11 +358,18 @@ bool GreedyCover(const tGrid& g, std::vector<std::uint8_t>& flags, std::uint64_t
 // Drops the rows that S does not need, latest first: a row goes when every
 // point of S in its ball is also within reach of another row. Rows whose ball
 // holds no point of S go too.
+// Every so many rows the work looks at the stop flag.
+constexpr std::size_t kStopCheckRows = 4096;
+
 void DropRedundant(const tGrid& g, const std::vector<std::uint8_t>& flags,
-                   std::vector<std::uint32_t>& rows)
+                   std::vector<std::uint32_t>& rows, tRun& run)
 {
     std::vector<std::uint16_t> cnt(g.Size, 0);
-    for (std::uint32_t r : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i % kStopCheckRows == 0 && run.Stopped()) {
+            return; // the rows as they were: still a cover
+        }
+        const std::uint32_t r = rows[i];
         g.ForBall(r, [&](std::uint32_t x) {
             if (flags[x] & kInS) {
                 ++cnt[x];
@@ -363,6 +379,9 @@ void DropRedundant(const tGrid& g, const std::vector<std::uint8_t>& flags,
     std::vector<std::uint32_t> kept;
     kept.reserve(rows.size());
     for (std::size_t i = rows.size(); i-- > 0;) {
+        if (i % kStopCheckRows == 0 && run.Stopped()) {
+            return;
+        }
         const std::uint32_t r = rows[i];
         bool needed = false;
         g.ForBall(r, [&](std::uint32_t x) {
@@ -389,7 +408,7 @@ void DropRedundant(const tGrid& g, const std::vector<std::uint8_t>& flags,
 // a double's 1, 0 its first and second. Empty when there is none or it cannot
 // be read.
 std::vector<std::uint32_t> ShippedWheel(const tGrid& g, const tMarkSpace& space,
-                                        const tReduceOptions& opt)
+                                        const tReduceOptions& opt, tRun& run)
 {
     if (opt.ProgramFolder.isEmpty() || space.Pairs < 1 || space.Pairs > MaxPairs) {
         return {};
@@ -411,12 +430,16 @@ std::vector<std::uint32_t> ShippedWheel(const tGrid& g, const tMarkSpace& space,
     std::vector<tWheelRow> digits;
     QString error;
     if (!ReadWheelRows(st->ProgramFolder + QLatin1String(kWheelsFolder) + wheel.FileName, wheel,
-                       digits, error)) {
+                       digits, error)
+        || run.Stopped()) {
         return {};
     }
     std::vector<std::uint32_t> rows;
     rows.reserve(digits.size());
     for (const tWheelRow& d : digits) {
+        if (rows.size() % kStopCheckRows == 0 && run.Stopped()) {
+            return {};
+        }
         int triple = 0;
         int dbl = wheel.Triples;
         std::uint32_t x = 0;
@@ -762,7 +785,17 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
         result.Error = QStringLiteral("The level is 1, 2 or 3, not %1.").arg(options.Level);
         return result;
     }
+    // Stopped before a cover smaller than the system was found.
+    const auto nothingSmaller = [&result] {
+        result.Stopped = true;
+        result.NothingSmaller = true;
+        result.Ok = true;
+        return result;
+    };
     for (std::size_t r = 0; r < count; ++r) {
+        if (r % (kStopCheckRows * 64) == 0 && run.Stopped()) {
+            return nothingSmaller();
+        }
         for (int p = 1; p <= pairs; ++p) {
             if (rows[r][static_cast<std::size_t>(p)] > 2) {
                 result.Error = QStringLiteral("Combination %1 holds an outcome code %2 at pair %3.")
@@ -780,10 +813,16 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
 
     try {
         const tMarkSpace space = SpaceOfRows(pairs, rows, count);
+        if (run.Stopped()) {
+            return nothingSmaller();
+        }
         const tGrid g(space, options.Level);
         std::vector<std::uint8_t> flags(g.Size, options.OwnCentres ? 0 : kCentre);
         std::uint64_t points = 0;
         for (std::size_t r = 0; r < count; ++r) {
+            if (r % (kStopCheckRows * 64) == 0 && run.Stopped()) {
+                return nothingSmaller();
+            }
             std::uint8_t& f = flags[IndexOf(g, space, rows[r])];
             if (!(f & kInS)) {
                 ++points;
@@ -807,9 +846,9 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
 
         if (points > 1) {
             if (!options.OwnCentres) {
-                std::vector<std::uint32_t> wheel = ShippedWheel(g, space, options);
+                std::vector<std::uint32_t> wheel = ShippedWheel(g, space, options, run);
                 if (!wheel.empty()) {
-                    DropRedundant(g, flags, wheel);
+                    DropRedundant(g, flags, wheel, run);
                     result.WheelRows = wheel.size();
                     offer(wheel);
                 }
@@ -820,7 +859,7 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
             std::vector<std::uint32_t> greedy;
             if (!wheelOnFullSpace && !run.MustEnd()
                 && GreedyCover(g, flags, points, greedy, run)) {
-                DropRedundant(g, flags, greedy);
+                DropRedundant(g, flags, greedy, run);
                 result.GreedyRows = greedy.size();
                 offer(greedy);
             }
@@ -832,6 +871,9 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
                 tSearch search(g, flags, options.Seed);
                 search.Run(best, run, result.Steps);
             }
+        }
+        if (bestIsSystem && run.Halted) {
+            return nothingSmaller();
         }
         if (bestIsSystem) {
             for (std::uint32_t x = 0; x < g.Size; ++x) {
@@ -848,14 +890,15 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
             result.Rows.push_back(CombinationOf(g, space, x));
         }
 
-        // The exact engine has the last word.
+        // The exact engine has the last word (on a cover found here; the system
+        // itself lies within no misses of itself).
         std::vector<std::uint8_t> dist;
-        if (!MissDistances(space, result.Rows.data(), result.Rows.size(), dist, tWorkControl{})) {
+        if (!bestIsSystem && !MissDistances(space, result.Rows.data(), result.Rows.size(), dist, tWorkControl{})) {
             result.Error = QStringLiteral("The check of the result did not finish.");
             result.Rows.clear();
             return result;
         }
-        for (std::uint32_t x = 0; x < g.Size; ++x) {
+        for (std::uint32_t x = 0; !bestIsSystem && x < g.Size; ++x) {
             if ((flags[x] & kInS) && dist[x] > options.Level) {
                 result.Error = QStringLiteral("The result leaves a combination %1 misses away.")
                                    .arg(dist[x]);

@@ -49,6 +49,9 @@ struct tReduceResult {
     bool Ok = false; // Rows are verified by the exact engine
     QString Error;   // why not, when Ok is false
     bool Stopped = false;       // the stop flag cut the work short
+    // Stopped before any cover smaller than the system itself was found: Ok,
+    // with no rows (the system stays as it is).
+    bool NothingSmaller = false;
     std::size_t Distinct = 0;   // distinct combinations of the system
     std::vector<tCombination> Rows; // in the odometer order of the marks
     std::size_t GreedyRows = 0;     // the greedy start after pruning (0: not reached)

@@ -132,7 +132,7 @@ void TfrmReduce::SetRunning(bool running)
 {
     btnStart_->setEnabled(!running);
     btnStop_->setEnabled(running);
-    btnUse_->setEnabled(!running && result_ && result_->Ok);
+    btnUse_->setEnabled(!running && result_ && result_->Ok && !result_->NothingSmaller);
     for (QWidget* w : {static_cast<QWidget*>(radLevel_[0]->parentWidget()),
                        static_cast<QWidget*>(radAny_->parentWidget()),
                        static_cast<QWidget*>(radEffort_[0]->parentWidget())}) {
@@ -215,7 +215,11 @@ void TfrmReduce::Finished()
         ShowErrorBox(this, result_->Error);
         return;
     }
-    ShowProgress(tReduceProgress{result_->Rows.size(), 0, result_->Seconds});
+    // Stopped before anything smaller than the system was found: the system's own size.
+    const std::size_t best = result_->NothingSmaller
+        ? static_cast<std::size_t>(std::max(0, st_.CombinationCount))
+        : result_->Rows.size();
+    ShowProgress(tReduceProgress{best, 0, result_->Seconds});
 }
 
 void TfrmReduce::StopWorker()
@@ -234,7 +238,7 @@ void TfrmReduce::btnStopClick()
 
 void TfrmReduce::btnUseClick()
 {
-    if (Running() || !result_ || !result_->Ok) {
+    if (Running() || !result_ || !result_->Ok || result_->NothingSmaller) {
         return;
     }
     QString description;

@@ -192,13 +192,28 @@ TEST(Reduction, FullMarksNeverTakeMoreThanTheShippedWheelAndStopKeepsAVerifiedCo
     EXPECT_EQ(three.WheelRows, 12u);
     EXPECT_LE(three.Rows.size(), 12u);
 
+    // A stop before anything smaller is found offers nothing; a stop once a cover
+    // is known keeps it, verified.
     std::atomic<bool> stop{true};
     o.Level = 2;
     o.Steps = 0;
     o.Seconds = 60;
-    const tReduceResult stopped = ReduceSystem(10, full.data(), full.size(), o, {}, &stop);
+    const tReduceResult early = ReduceSystem(10, full.data(), full.size(), o, {}, &stop);
+    ASSERT_TRUE(early.Ok);
+    EXPECT_TRUE(early.Stopped && early.NothingSmaller);
+    EXPECT_TRUE(early.Rows.empty());
+
+    stop = false;
+    const auto stopOnceFound = [&stop](const tReduceProgress& p) {
+        if (p.Best < 2187) {
+            stop = true;
+        }
+    };
+    const tReduceResult stopped = ReduceSystem(10, full.data(), full.size(), o, stopOnceFound, &stop);
     ASSERT_TRUE(stopped.Ok);
     EXPECT_TRUE(stopped.Stopped);
+    EXPECT_FALSE(stopped.NothingSmaller);
     EXPECT_LT(stopped.Seconds, 1.0);
+    EXPECT_FALSE(stopped.Rows.empty());
     EXPECT_LE(stopped.Rows.size(), 34u);
 }
