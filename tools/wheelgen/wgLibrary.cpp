@@ -230,7 +230,7 @@ QString LeversText(const std::map<std::array<int, 3>, int>& sizes, const BoundsT
     return best.isEmpty()
         ? QStringLiteral("; no smaller wheel beats it through a direct sum or a fold "
                          "without going below its lower bound")
-        : QStringLiteral("; beaten if ") + best.join(" or ");
+        : QStringLiteral("; beaten if ") + best.join(QStringLiteral(" or "));
 }
 
 } // namespace
@@ -1615,7 +1615,9 @@ QByteArray ReportMarkdown(const QString& wheelsFolder, const QString& provenance
            "more than 1,000 results below the derived bound). A mixed cell's line names the "
            "two smaller wheels that would beat the bound through a direct sum or a fold "
            "while losing the smallest share of their rows:\n\n";
-    out += shortfalls.isEmpty() ? QByteArray("- none\n") : (shortfalls.join('\n') + '\n').toUtf8();
+    out += shortfalls.isEmpty()
+        ? QByteArray("- none\n")
+        : (shortfalls.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     out += tables;
     return out;
 }
