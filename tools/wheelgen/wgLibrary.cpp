@@ -1366,12 +1366,12 @@ const NamedSearch* FindSearch(const std::string& name)
     return nullptr;
 }
 
-bool ParseSearch(const std::string& spec, Options& o)
+bool ParseSearch(const std::string& choice, Options& o)
 {
-    const std::size_t colon = spec.find(':');
-    const std::string name = spec.substr(0, colon);
+    const std::size_t colon = choice.find(':');
+    const std::string name = choice.substr(0, colon);
     const std::string argument
-        = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+        = colon == std::string::npos ? std::string() : choice.substr(colon + 1);
     const NamedSearch* s = FindSearch(name);
     if (s == nullptr || (s->Accepts ? !s->Accepts(argument) : !argument.empty())) {
         return false;

@@ -98,9 +98,9 @@ struct NamedSearch {
 const std::vector<NamedSearch>& SearchTable();
 // The entry of that name, or null.
 const NamedSearch* FindSearch(const std::string& name);
-// Whether `spec` ("NAME" or "NAME:ARGUMENT") names a search that takes that
+// Whether `choice` ("NAME" or "NAME:ARGUMENT") names a search that takes that
 // argument; sets the two options.
-bool ParseSearch(const std::string& spec, Options& o);
+bool ParseSearch(const std::string& choice, Options& o);
 
 // The name of a library file: triples, doubles, hits 15 - k, out of 15, rows.
 QString LibraryFileName(int t, int d, int k, std::size_t rows);
