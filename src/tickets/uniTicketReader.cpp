@@ -589,9 +589,10 @@ int HitCounter::HitsOfReaderLine(std::string_view line) const
 namespace {
 
 // The text after the last colon of a line the reader cut: the line's beginning
-// and then its pieces, keeping at most kOutcomeTextBytes after the last colon
-// seen. False when the line holds no colon.
-bool OutcomeTextOfCutLine(LineReader& reader, std::string_view line, std::string& text)
+// and then its pieces, keeping at most `keep` bytes after the last colon seen.
+// False when the line holds no colon.
+bool OutcomeTextOfCutLine(LineReader& reader, std::string_view line, std::string& text,
+    std::size_t keep)
 {
     bool colon = false;
     text.clear();
@@ -604,8 +605,8 @@ bool OutcomeTextOfCutLine(LineReader& reader, std::string_view line, std::string
         } else if (!colon) {
             return;
         }
-        if (text.size() < kOutcomeTextBytes) {
-            text.append(piece.substr(0, kOutcomeTextBytes - text.size()));
+        if (text.size() < keep) {
+            text.append(piece.substr(0, keep - text.size()));
         }
     };
     feed(line);
@@ -622,21 +623,35 @@ constexpr std::size_t kCheckLineBytes = 4096;
 
 } // namespace
 
+bool OutcomeTextOf(LineReader& reader, std::string_view line, std::string& scratch,
+    std::string_view& text, std::size_t keep)
+{
+    if (reader.Cut()) {
+        if (!OutcomeTextOfCutLine(reader, line, scratch, keep)) {
+            return false;
+        }
+        text = scratch;
+        return true;
+    }
+    const char* c = LastColon(line.data(), line.size());
+    if (c == nullptr) {
+        return false;
+    }
+    text = line.substr(static_cast<std::size_t>(c - line.data()) + 1, keep);
+    return true;
+}
+
 void ForEachOutcomeText(
     const QString& path, const std::function<void(std::string_view)>& f, const TicketProgress& progress)
 {
     LineReader reader(path);
     reader.SetLineLimit(kCheckLineBytes);
-    std::string text;
+    std::string scratch;
     std::int64_t number = 0;
     reader.ForEachLine([&](std::string_view line) {
-        if (reader.Cut()) {
-            if (OutcomeTextOfCutLine(reader, line, text)) {
-                f(text);
-            }
-        } else if (const char* c = LastColon(line.data(), line.size())) {
-            const std::size_t from = static_cast<std::size_t>(c - line.data()) + 1;
-            f(line.substr(from, kOutcomeTextBytes));
+        std::string_view text;
+        if (OutcomeTextOf(reader, line, scratch, text)) {
+            f(text);
         }
         if (++number % kProgressLines == 0 && progress) {
             progress(number);
@@ -657,7 +672,7 @@ tHitTable CheckTicket(
         int hits = -1;
         if (line.size() <= 64 || !reader.Cut()) {
             hits = counter.HitsOfReaderLine(line);
-        } else if (OutcomeTextOfCutLine(reader, line, text)) {
+        } else if (OutcomeTextOfCutLine(reader, line, text, kOutcomeTextBytes)) {
             text.insert(text.begin(), ':');
             hits = LineHits(text, results, pairs);
         }

@@ -230,6 +230,13 @@ private:
 // blank and the outcomes of 15 pairs with the dashes between them.
 inline constexpr std::size_t kOutcomeTextBytes = 2 * MaxPairs;
 
+// The text after the last colon of `line`, the line `reader` returned last, at
+// most `keep` bytes of it, however long the line: the rest of a cut line is read
+// here (into `scratch`, which `text` may then point into). False when the line
+// holds no colon.
+bool OutcomeTextOf(LineReader& reader, std::string_view line, std::string& scratch,
+    std::string_view& text, std::size_t keep = kOutcomeTextBytes);
+
 // Streams the lines of a ticket file: calls f(text) for every line that holds a
 // colon, with the text after its last colon (at most kOutcomeTextBytes of it),
 // however long the line. Raises a RunError when the file cannot be read.

@@ -27,6 +27,7 @@ tTicketSystemRead ReadTicketSystem(const QString& path, tTicketSystem& system,
     system = tTicketSystem{};
     LineReader reader(path);
     std::string_view line;
+    std::string scratch;
     std::int64_t number = 0;
     std::size_t width = 0; // the length of the text after ": " on every combination line
     while (reader.Next(line)) {
@@ -34,13 +35,15 @@ tTicketSystemRead ReadTicketSystem(const QString& path, tTicketSystem& system,
         if (progress && number % kProgressLines == 0) {
             progress(number);
         }
-        const std::size_t colon = line.rfind(':');
-        if (colon == std::string_view::npos) {
+        // Enough of the text after the last colon to tell a 16th pair, however
+        // long the line.
+        std::string_view afterColon;
+        if (!OutcomeTextOf(reader, line, scratch, afterColon, kOutcomeTextBytes + 2)) {
             continue; // a header line
         }
         // The outcomes follow the colon and its blank.
         const std::string_view text
-            = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string_view{};
+            = afterColon.empty() ? std::string_view{} : afterColon.substr(1);
         if (system.Pairs == 0) {
             const int pairs = static_cast<int>((text.size() + 1) / 2);
             if (pairs == 0) {
