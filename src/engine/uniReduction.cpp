@@ -192,31 +192,11 @@ struct tRun {
     }
 };
 
-std::uint32_t IndexOf(const tGrid& g, const tMarkSpace& space, const tCombination& row)
+// A combination's point: its odometer index in the marks' space, which is the
+// grid's numbering too (a single adds a digit of 0 of a factor of 1).
+std::uint32_t IndexOf(const tMarkSpace& space, const tCombination& row)
 {
-    std::uint32_t x = 0;
-    for (int i = 0; i < g.Dims; ++i) {
-        const tSelectionEntry& e = space.Marks[g.Pair[i]];
-        int pos = 0;
-        while (e.Codes[pos] != row[g.Pair[i]]) {
-            ++pos;
-        }
-        x += static_cast<std::uint32_t>(pos) * g.Stride[i];
-    }
-    return x;
-}
-
-tCombination CombinationOf(const tGrid& g, const tMarkSpace& space, std::uint32_t x)
-{
-    tCombination row{};
-    for (int p = 1; p <= space.Pairs; ++p) {
-        row[p] = space.Marks[p].Codes[0];
-    }
-    for (int i = 0; i < g.Dims; ++i) {
-        const std::uint32_t d = (x / g.Stride[i]) % static_cast<std::uint32_t>(g.Radix[i]);
-        row[g.Pair[i]] = space.Marks[g.Pair[i]].Codes[d];
-    }
-    return row;
+    return static_cast<std::uint32_t>(ResultIndex(space, row));
 }
 
 // Every centre's gain (points of S within Level), counted coordinate by
@@ -823,7 +803,7 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
             if (r % (kStopCheckRows * 64) == 0 && run.Stopped()) {
                 return nothingSmaller();
             }
-            std::uint8_t& f = flags[IndexOf(g, space, rows[r])];
+            std::uint8_t& f = flags[IndexOf(space, rows[r])];
             if (!(f & kInS)) {
                 ++points;
             }
@@ -887,7 +867,7 @@ tReduceResult ReduceSystem(int pairs, const tCombination* rows, std::size_t coun
         std::sort(best.begin(), best.end());
         result.Rows.reserve(best.size());
         for (std::uint32_t x : best) {
-            result.Rows.push_back(CombinationOf(g, space, x));
+            result.Rows.push_back(ResultAt(space, x));
         }
 
         // The exact engine has the last word (on a cover found here; the system
@@ -947,7 +927,7 @@ std::size_t CoverLowerBound(int pairs, const tCombination* rows, std::size_t cou
     std::vector<std::uint8_t> seen(g.Size, 0);
     std::size_t distinct = 0;
     for (std::size_t r = 0; r < count; ++r) {
-        std::uint8_t& s = seen[IndexOf(g, space, rows[r])];
+        std::uint8_t& s = seen[IndexOf(space, rows[r])];
         distinct += s == 0 ? 1 : 0;
         s = 1;
     }
