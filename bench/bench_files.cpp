@@ -10,6 +10,7 @@
 //   - the longest ticket name that saves (in bytes, ".txt" not counted): 251.
 // Usage: bench_files [case]   (no case: every case, each as a child process)
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
+#include "bench_memory.h"
 #include "mainwindow/uniForms.h"
 #include "mainwindow/uniMain.h"
 #include "model/uniGlobal.h"
@@ -37,16 +38,7 @@ namespace {
 
 long PeakKb()
 {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    }
-    return -1;
+    return bench::StatusKiB("VmHWM");
 }
 
 // The processor time of this process so far (a busy machine stretches the

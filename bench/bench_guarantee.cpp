@@ -8,6 +8,7 @@
 // through /proc/self/clear_refs before each measured round).
 // Usage: bench_guarantee [rounds]   (default 5). Exits 1 when a figure misses.
 #ifndef _WIN32
+#include "bench_memory.h"
 #include "engine/uniHitTable.h"
 
 #include <QByteArray>
@@ -25,26 +26,11 @@ using namespace rav;
 
 namespace {
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
+using bench::ResetPeak;
+
 long StatusKb(const char* field)
 {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) == 0) {
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-        }
-    }
-    return -1;
-}
-
-bool ResetPeak()
-{
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
+    return bench::StatusKiB(field);
 }
 
 std::vector<tCombination> RandomRows(int pairs, std::size_t count, unsigned seed)

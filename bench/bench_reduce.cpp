@@ -6,6 +6,7 @@
 // Usage: bench_reduce [-s S] [NAME...]   the cases named (n1, n1long, n2, n2x14, seven2,
 //        seven3, full15), or every case; -s S caps every case at S seconds instead
 //        (0: only the greedy and the shipped wheel, no local search).
+#include "bench_memory.h"
 #include "engine/uniGenerators.h"
 #include "engine/uniReduction.h"
 #include "model/uniGlobal.h"
@@ -32,28 +33,14 @@ namespace {
 double PeakMb(bool reset)
 {
     if (reset) {
-        std::ofstream("/proc/self/clear_refs") << "5";
+        bench::ResetPeak();
     }
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
-        }
-    }
-    return 0;
+    return static_cast<double>(bench::StatusKiB("VmHWM")) / 1024.0;
 }
 
 double RssMb()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
-        }
-    }
-    return 0;
+    return static_cast<double>(bench::StatusKiB("VmRSS")) / 1024.0;
 }
 
 struct tCase {

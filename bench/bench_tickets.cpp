@@ -9,6 +9,7 @@
 // Usage: bench_tickets [folder]   (default: a temporary folder; needs ~1.2 GB)
 // The reference loops use POSIX calls and /proc: the benchmark runs on Linux.
 #ifndef _WIN32
+#include "bench_memory.h"
 #include "engine/uniGenerators.h"
 #include "model/uniGlobal.h"
 #include "tickets/uniTicketFile.h"
@@ -86,34 +87,8 @@ std::pair<Timing, Timing> MeasureInTurns(
     return best;
 }
 
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long StatusKiB(const char* field)
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) {
-        return -1;
-    }
-    char line[256];
-    long value = -1;
-    const std::size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            value = std::strtol(line + n + 1, nullptr, 10);
-        }
-    }
-    std::fclose(f);
-    return value;
-}
-
-// Resets the peak resident size, so that VmHWM tells the peak of what follows.
-void ResetPeak()
-{
-    FILE* f = std::fopen("/proc/self/clear_refs", "w");
-    if (f != nullptr) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
+using bench::ResetPeak;
+using bench::StatusKiB;
 
 // Reference: the same number of bytes written with large write calls, then fsync.
 void WriteReference(const std::string& path, long long bytes)

@@ -10,6 +10,7 @@
 // Usage: bench_wheels          (both parts; the window part runs as a child)
 //        bench_wheels gui      (only the window part)
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
+#include "bench_memory.h"
 #include "engine/uniCombinations.h"
 #include "engine/uniGenerators.h"
 #include "mainwindow/uniForms.h"
@@ -73,17 +74,7 @@ std::unique_ptr<AppState> FifteenTriples()
 
 long PeakKilobytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-        std::getline(status, key);
-    }
-    return -1;
+    return bench::StatusKiB("VmHWM");
 }
 
 bool Report(const char* what, double value, double limit, const char* unit)
