@@ -1,7 +1,10 @@
 #include "uniIO.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -273,6 +276,30 @@ qint64 FileSize(const QString& path)
 bool RemoveFile(const QString& path)
 {
     return ::unlink(PathBytes(path).constData()) == 0;
+}
+
+bool EntryExists(const QString& path)
+{
+    struct stat st{};
+    return ::lstat(PathBytes(path).constData(), &st) == 0;
+}
+
+bool MoveToTrash(const QString& path)
+{
+    // Qt's trash takes names as text: a name whose bytes are not text cannot go.
+    if (QFile::encodeName(path) != PathBytes(path)) {
+        return false;
+    }
+    // The user's trash folder must exist or be made: without it, the file could
+    // be moved to a place the user never looks.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Trash/");
+    QDir dir;
+    if (!QDir::isAbsolutePath(trash) || !dir.mkpath(trash + QStringLiteral("files"))
+        || !dir.mkpath(trash + QStringLiteral("info"))) {
+        return false;
+    }
+    return QFile::moveToTrash(path);
 }
 
 int OpenRegularFile(const QString& path)

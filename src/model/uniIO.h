@@ -65,6 +65,12 @@ bool IsRegularFile(const QString& path);
 qint64 FileSize(const QString& path);
 // Deletes the file at `path`; false when that fails.
 bool RemoveFile(const QString& path);
+// True when an entry of any kind (a dangling link too) stands at `path`.
+bool EntryExists(const QString& path);
+// Moves the file at `path` to the desktop's trash, from where the user can put
+// it back. False, with the file left in place, when the user has no trash that
+// can be made or the trash cannot take the name's bytes.
+bool MoveToTrash(const QString& path);
 
 // Reads a whole file, at most `maxBytes` of it. Raises a RunError with the
 // run-time text on failure.

@@ -8,9 +8,7 @@
 #include "widgets/uniWidgets.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,12 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QStringListModel>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace rav {
 
@@ -53,19 +48,6 @@ bool NameBefore(const QString& a, const QString& b)
         return c < 0;
     }
     return PathBytes(a) < PathBytes(b);
-}
-
-// The user's trash folder exists or can be made. Without it, moving a file to
-// the trash could put it in a place the user never looks.
-bool HomeTrashReady()
-{
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Trash/");
-    if (!QDir::isAbsolutePath(trash)) {
-        return false;
-    }
-    QDir dir;
-    return dir.mkpath(trash + QStringLiteral("files")) && dir.mkpath(trash + QStringLiteral("info"));
 }
 
 } // namespace
@@ -402,10 +384,7 @@ void TfrmTickets::btnDeleteClick()
     // undone. Where there is no trash, or the trash cannot take the name's bytes,
     // the file would be gone for good: ask first. A failure to delete is not reported.
     const QString path = TicketPathAt(lstTickets_->row(item));
-    const bool plainName = QFile::encodeName(path) == PathBytes(path);
-    struct stat entry {};
-    const bool present = ::lstat(PathBytes(path).constData(), &entry) == 0;
-    if (present && !(plainName && HomeTrashReady() && QFile::moveToTrash(path))) {
+    if (EntryExists(path) && !MoveToTrash(path)) {
         if (!AskYesNo(this, FillWord(st_.Words.LangDeleteTicket, item->text()))) {
             return;
         }
